@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace tavu::platform {
+
+// Full path of the running program, from /proc/self/exe ("" when unknown).
+std::string executablePath();
+
+// Folder that holds the running program.
+std::string executableFolder();
+
+// $XDG_STATE_HOME/tavu (default ~/.local/state/tavu), created mode 0700.
+// Empty when it cannot be created.
+std::string stateFolder();
+
+// $XDG_CONFIG_HOME/tavu (default ~/.config/tavu), created mode 0700.
+std::string configFolder();
+
+// $XDG_RUNTIME_DIR, or /tmp/tavu-<uid> created mode 0700.
+std::string runtimeFolder();
+
+// The user's home folder ($HOME, else the password database).
+std::string homeFolder();
+
+// Creates path and its missing parents with the given mode; true when the
+// folder exists afterwards and is not a symbolic link.
+bool makeFolders(const std::string& path, unsigned mode);
+
+}  // namespace tavu::platform

@@ -1,0 +1,40 @@
+#include "platform/LogFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Folders.h"
+
+namespace tavu::platform {
+
+std::string logFilePath(const std::string& fileName) {
+  const std::string folder = stateFolder();
+  return folder.empty() ? std::string() : folder + "/" + fileName;
+}
+
+bool appendToFile(const std::string& path, std::string_view text) {
+  if (path.empty()) return false;
+  const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = true;
+  while (!text.empty()) {
+    const ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      ok = false;
+      break;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  return close(fd) == 0 && ok;
+}
+
+bool appendLogLine(const std::string& fileName, std::string_view line) {
+  std::string text(line);
+  text += '\n';
+  return appendToFile(logFilePath(fileName), text);
+}
+
+}  // namespace tavu::platform

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace tavu::test {
+
+QByteArray readAll(const QString& path);
+// Writes bytes to path, creating its folder; fails the test when it cannot.
+void writeFile(const QString& path, const QByteArray& bytes);
+// The stage folder of the build (the programs' installed layout).
+QString stageFolder();
+// The source tree's root.
+QString sourceFolder();
+
+}  // namespace tavu::test
