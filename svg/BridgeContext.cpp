@@ -1,0 +1,75 @@
+#include "svg/BridgeContext.h"
+
+#include "svg/StrokingTextPainter.h"
+#include "svg/UserAgent.h"
+
+namespace tavu::svg {
+
+namespace {
+// QDomNode keeps its shared data in a protected member; a handle of our own
+// type may read it.
+class DomKey : public QDomNode {
+public:
+  explicit DomKey(const QDomNode& node) : QDomNode(node) {}
+  const void* key() const { return impl; }
+};
+}  // namespace
+
+const void* domKey(const QDomNode& node) { return DomKey(node).key(); }
+
+BridgeContext::BridgeContext(std::shared_ptr<QDomDocument> document, const QUrl& url,
+                             std::shared_ptr<UserAgent> userAgent)
+    : document_(std::move(document)),
+      url_(url),
+      userAgent_(userAgent ? std::move(userAgent) : std::make_shared<UserAgent>()),
+      textPainter_(std::make_shared<StrokingTextPainter>()) {}
+
+BridgeContext::~BridgeContext() = default;
+
+void BridgeContext::setTextPainter(std::shared_ptr<const TextPainter> painter) {
+  textPainter_ = painter ? std::move(painter) : std::make_shared<StrokingTextPainter>();
+}
+
+void BridgeContext::link(const QDomElement& element, GraphicsNode* node) {
+  if (element.isNull() || !node) return;
+  nodes_.insert(domKey(element), node);
+  elements_[node] = element;
+}
+
+GraphicsNode* BridgeContext::graphicsNode(const QDomElement& element) const {
+  return nodes_.value(domKey(element), nullptr);
+}
+
+QDomElement BridgeContext::element(const GraphicsNode* node) const {
+  const auto found = elements_.find(node);
+  return found == elements_.end() ? QDomElement() : found->second;
+}
+
+void BridgeContext::clearLinks() {
+  nodes_.clear();
+  elements_.clear();
+}
+
+QDomElement BridgeContext::elementById(const QString& id) const {
+  if (!idsIndexed_) {
+    idsIndexed_ = true;
+    QDomElement e = document_->documentElement();
+    // Iterative walk: documents may be deeply nested.
+    while (!e.isNull()) {
+      const QString own = e.attribute(QStringLiteral("id"));
+      if (!own.isEmpty() && !ids_.contains(own)) ids_.insert(own, e);
+      QDomElement next = e.firstChildElement();
+      while (next.isNull() && !e.isNull()) {
+        next = e.nextSiblingElement();
+        if (next.isNull()) {
+          const QDomNode parent = e.parentNode();
+          e = parent.isElement() ? parent.toElement() : QDomElement();
+        }
+      }
+      e = next;
+    }
+  }
+  return ids_.value(id);
+}
+
+}  // namespace tavu::svg

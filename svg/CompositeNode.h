@@ -1,0 +1,36 @@
+#pragma once
+
+#include "svg/GraphicsNode.h"
+
+#include <memory>
+#include <vector>
+
+namespace tavu::svg {
+
+// A group: ordered children, the first painted first.
+class CompositeNode : public GraphicsNode {
+public:
+  void append(std::unique_ptr<GraphicsNode> child);
+  const std::vector<std::unique_ptr<GraphicsNode>>& children() const { return children_; }
+  bool isEmpty() const { return children_.empty(); }
+
+  std::optional<QRectF> bounds() const override;
+  std::optional<QRectF> geometryBounds() const override;
+  bool contains(const QPointF& point) const override;
+  bool intersects(const QRectF& rect) const override;
+
+  // Groups that clip their content to a viewport (nested svg, symbol,
+  // markers and patterns with overflow hidden).
+  void setViewportClip(const std::optional<QRectF>& rect) { viewportClip_ = rect; }
+
+protected:
+  void paintContent(QPainter& painter) const override;
+
+private:
+  std::optional<QRectF> unite(bool geometry) const;
+
+  std::vector<std::unique_ptr<GraphicsNode>> children_;
+  std::optional<QRectF> viewportClip_;
+};
+
+}  // namespace tavu::svg

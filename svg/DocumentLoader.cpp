@@ -1,0 +1,206 @@
+#include "svg/DocumentLoader.h"
+
+#include "svg/Limits.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+#include <zlib.h>
+
+namespace tavu::svg {
+
+namespace {
+
+constexpr int MAX_PARSE_DEPTH = 8192;
+
+std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
+    return std::nullopt;
+  }
+  if (file.size() > limits::MAX_FILE_BYTES) {
+    *error = QStringLiteral("%1 is too large (%2 bytes, at most %3)")
+                 .arg(path)
+                 .arg(file.size())
+                 .arg(limits::MAX_FILE_BYTES);
+    return std::nullopt;
+  }
+  QByteArray bytes = file.read(limits::MAX_FILE_BYTES + 1);
+  if (bytes.size() > limits::MAX_FILE_BYTES) {
+    *error = QStringLiteral("%1 is too large").arg(path);
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+// Checks what the DOM parser would not: external entities and depth.
+QString screen(const QByteArray& bytes) {
+  QXmlStreamReader reader(bytes);
+  int depth = 0;
+  while (!reader.atEnd()) {
+    switch (reader.readNext()) {
+      case QXmlStreamReader::DTD:
+        for (const auto& entity : reader.entityDeclarations())
+          if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
+            return QStringLiteral("external entity '%1' is not allowed").arg(entity.name());
+        break;
+      case QXmlStreamReader::StartElement:
+        if (++depth > MAX_PARSE_DEPTH)
+          return QStringLiteral("elements are nested more than %1 deep").arg(MAX_PARSE_DEPTH);
+        break;
+      case QXmlStreamReader::EndElement: --depth; break;
+      default: break;
+    }
+  }
+  if (reader.hasError())
+    return QStringLiteral("line %1, column %2: %3")
+        .arg(reader.lineNumber())
+        .arg(reader.columnNumber())
+        .arg(reader.errorString());
+  return {};
+}
+
+std::optional<QByteArray> decodeDataUri(const QString& uri, QString* error) {
+  const qsizetype comma = uri.indexOf(u',');
+  if (comma < 0) {
+    *error = QStringLiteral("malformed data: URI");
+    return std::nullopt;
+  }
+  const QString header = uri.mid(5, comma - 5);
+  const QByteArray payload = uri.mid(comma + 1).toUtf8();
+  if (payload.size() > limits::MAX_FILE_BYTES) {
+    *error = QStringLiteral("data: URI is too large");
+    return std::nullopt;
+  }
+  if (header.endsWith(u";base64")) {
+    QByteArray clean = QByteArray::fromPercentEncoding(payload);
+    clean.replace(' ', "").replace('\n', "").replace('\r', "").replace('\t', "");
+    const auto decoded = QByteArray::fromBase64Encoding(clean);
+    if (!decoded) {
+      *error = QStringLiteral("malformed base64 in data: URI");
+      return std::nullopt;
+    }
+    return *decoded;
+  }
+  return QByteArray::fromPercentEncoding(payload);
+}
+
+}  // namespace
+
+bool DocumentLoader::isGzip(const QByteArray& bytes) {
+  return bytes.size() >= 2 && uchar(bytes[0]) == 0x1f && uchar(bytes[1]) == 0x8b;
+}
+
+std::optional<QByteArray> DocumentLoader::inflate(const QByteArray& compressed, QString* error) {
+  z_stream stream{};
+  if (inflateInit2(&stream, 15 + 16) != Z_OK) {
+    *error = QStringLiteral("cannot start decompression");
+    return std::nullopt;
+  }
+  QByteArray result;
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.constData()));
+  stream.avail_in = uInt(compressed.size());
+  char buffer[65536];
+  int status = Z_OK;
+  while (status == Z_OK) {
+    stream.next_out = reinterpret_cast<Bytef*>(buffer);
+    stream.avail_out = sizeof buffer;
+    status = ::inflate(&stream, Z_NO_FLUSH);
+    if (status != Z_OK && status != Z_STREAM_END) break;
+    result.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+    if (result.size() > limits::MAX_DOCUMENT_BYTES) {
+      inflateEnd(&stream);
+      *error = QStringLiteral("the document inflates to more than %1 bytes").arg(limits::MAX_DOCUMENT_BYTES);
+      return std::nullopt;
+    }
+    if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0) status = Z_BUF_ERROR;
+  }
+  inflateEnd(&stream);
+  if (status != Z_STREAM_END) {
+    *error = QStringLiteral("the compressed data is damaged or cut short");
+    return std::nullopt;
+  }
+  return result;
+}
+
+LoadedDocument DocumentLoader::load(const QUrl& url) {
+  if (!url.isLocalFile()) {
+    LoadedDocument result;
+    result.url = url;
+    result.error = QStringLiteral("only local files can be opened: %1").arg(url.toString());
+    return result;
+  }
+  return loadFile(url.toLocalFile());
+}
+
+LoadedDocument DocumentLoader::loadFile(const QString& path) {
+  LoadedDocument result;
+  result.url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+  const auto bytes = readLocalFile(path, &result.error);
+  if (!bytes) return result;
+  return parse(*bytes, result.url);
+}
+
+LoadedDocument DocumentLoader::parse(const QByteArray& bytes, const QUrl& url) {
+  LoadedDocument result;
+  result.url = url;
+  QByteArray text = bytes;
+  if (isGzip(bytes)) {
+    const auto inflated = inflate(bytes, &result.error);
+    if (!inflated) return result;
+    text = *inflated;
+  }
+  const QString problem = screen(text);
+  if (!problem.isEmpty()) {
+    result.error = problem;
+    return result;
+  }
+  auto document = std::make_shared<QDomDocument>();
+  QString message;
+  int line = 0, column = 0;
+  if (!document->setContent(text, true, &message, &line, &column)) {
+    result.error = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
+    return result;
+  }
+  const QDomElement root = document->documentElement();
+  if (root.localName() != u"svg" || root.namespaceURI() != u"http://www.w3.org/2000/svg") {
+    result.error = QStringLiteral("not an SVG document: the root element is <%1>").arg(root.tagName());
+    return result;
+  }
+  result.document = std::move(document);
+  return result;
+}
+
+std::optional<QString> DocumentLoader::resourcePath(const QString& reference, const QUrl& documentUrl,
+                                                    QString* error) {
+  const QUrl resolved = documentUrl.resolved(QUrl(reference));
+  if (!resolved.isLocalFile()) {
+    *error = QStringLiteral("%1 is not a local file").arg(reference);
+    return std::nullopt;
+  }
+  const QString folder = QFileInfo(documentUrl.toLocalFile()).canonicalPath();
+  const QFileInfo target(resolved.toLocalFile());
+  const QString path = target.canonicalFilePath();
+  if (path.isEmpty()) {
+    *error = QStringLiteral("%1 does not exist").arg(reference);
+    return std::nullopt;
+  }
+  if (folder.isEmpty() || !path.startsWith(folder + u'/')) {
+    *error = QStringLiteral("%1 lies outside the document's folder").arg(reference);
+    return std::nullopt;
+  }
+  return path;
+}
+
+std::optional<QByteArray> DocumentLoader::readResource(const QString& reference, const QUrl& documentUrl,
+                                                       QString* error) {
+  const QString trimmed = reference.trimmed();
+  if (trimmed.startsWith(u"data:", Qt::CaseInsensitive)) return decodeDataUri(trimmed, error);
+  const auto path = resourcePath(trimmed, documentUrl, error);
+  if (!path) return std::nullopt;
+  return readLocalFile(*path, error);
+}
+
+}  // namespace tavu::svg

@@ -1,0 +1,69 @@
+#include "svg/GraphicsNode.h"
+
+#include "svg/ClipPath.h"
+#include "svg/Layer.h"
+#include "svg/Mask.h"
+
+namespace tavu::svg {
+
+GraphicsNode::~GraphicsNode() = default;
+
+std::optional<QTransform> GraphicsNode::inverseTransform() const {
+  if (!transform_) return std::nullopt;
+  bool invertible = false;
+  const QTransform inverse = transform_->inverted(&invertible);
+  if (!invertible) return std::nullopt;
+  return inverse;
+}
+
+bool GraphicsNode::needsLayer() const {
+  return opacity_ < 1 || clip_ || mask_ || isolated_ ||
+         blendMode_ != QPainter::CompositionMode_SourceOver;
+}
+
+void GraphicsNode::paint(QPainter& painter) const {
+  if (opacity_ <= 0) return;
+  if (transform_ && !transform_->isInvertible()) return;
+  painter.save();
+  if (transform_) painter.setTransform(*transform_, true);
+  if (needsLayer()) paintInLayer(painter);
+  else paintContent(painter);
+  painter.restore();
+}
+
+void GraphicsNode::paintInLayer(QPainter& painter) const {
+  const auto area = bounds();
+  if (!area) return;
+  auto layer = Layer::under(painter, *area);
+  if (!layer) return;
+  paintContent(layer->painter());
+  const QRectF objectBox = geometryBounds().value_or(QRectF());
+  if (clip_) {
+    auto coverage = layer->sibling();
+    clip_->paintCoverage(*coverage, objectBox);
+    coverage->finish();
+    layer->keepUnder(coverage->image());
+  }
+  if (mask_) {
+    auto coverage = layer->sibling();
+    mask_->paintCoverage(*coverage, objectBox);
+    coverage->finish();
+    layer->keepUnder(coverage->image());
+  }
+  layer->drawOnto(painter, opacity_, blendMode_);
+}
+
+std::optional<QRectF> GraphicsNode::clippedBounds(const std::optional<QRectF>& bounds) const {
+  if (!bounds || !clip_) return bounds;
+  const auto clipBounds = clip_->bounds(geometryBounds().value_or(QRectF()));
+  if (!clipBounds) return std::nullopt;
+  const QRectF result = *bounds & *clipBounds;
+  if (result.isEmpty()) return std::nullopt;
+  return result;
+}
+
+bool GraphicsNode::clipHolds(const QPointF& point) const {
+  return !clip_ || clip_->contains(point, geometryBounds().value_or(QRectF()));
+}
+
+}  // namespace tavu::svg

@@ -1,0 +1,231 @@
+// Text: characters, their positions and styles, collected for the text painter.
+#include "svg/BridgeContext.h"
+#include "svg/GraphicsTreeBuilder.h"
+#include "svg/Limits.h"
+#include "svg/Style.h"
+#include "svg/SvgNames.h"
+#include "svg/TextNode.h"
+#include "svg/UserAgent.h"
+#include "svg/ValueParsers.h"
+
+namespace tavu::svg {
+
+namespace {
+
+bool preservesSpace(const QDomElement& element) {
+  for (QDomNode n = element; n.isElement(); n = n.parentNode()) {
+    const QDomElement e = n.toElement();
+    const QString value = e.attributeNS(XML_NAMESPACE, QStringLiteral("space"));
+    if (!value.isEmpty()) return value == u"preserve";
+  }
+  return false;
+}
+
+QStringList fontFamilies(const QString& value) {
+  QStringList families;
+  for (QString family : value.split(u',', Qt::SkipEmptyParts)) {
+    family = family.trimmed();
+    if (family.size() >= 2 && (family.front() == u'\'' || family.front() == u'"')) family = family.mid(1, family.size() - 2);
+    if (!family.isEmpty()) families.append(family);
+  }
+  return families;
+}
+
+int stretchPercent(const QString& value) {
+  static const QHash<QString, int> stretches = {
+      {"ultra-condensed", 50}, {"extra-condensed", 62}, {"condensed", 75}, {"semi-condensed", 87},
+      {"normal", 100}, {"semi-expanded", 112}, {"expanded", 125}, {"extra-expanded", 150},
+      {"ultra-expanded", 200}};
+  if (value.endsWith(u'%')) return int(value.chopped(1).toDouble());
+  return stretches.value(value, 100);
+}
+
+// Code point starts within [begin, end).
+QList<int> characterStarts(const QString& text, int begin, int end) {
+  QList<int> starts;
+  for (int i = begin; i < end; ++i)
+    if (!text[i].isLowSurrogate()) starts.append(i);
+  return starts;
+}
+
+}  // namespace
+
+std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& element, const Style& style,
+                                                          const TextStyle* parent, int depth) {
+  auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
+  const UserAgent& agent = context_.userAgent();
+  QStringList families = fontFamilies(style.value(QStringLiteral("font-family")));
+  if (families.isEmpty()) families.append(agent.getDefaultFontFamily());
+  text->font.setFamilies(families);
+  const QString weight = style.value(QStringLiteral("font-weight"));
+  const double parentWeight = parent ? parent->font.weight() : 400;
+  double w = 400;
+  try {
+    if (weight == u"bold") w = 700;
+    else if (weight == u"bolder") w = agent.getBolderFontWeight(float(parentWeight));
+    else if (weight == u"lighter") w = agent.getLighterFontWeight(float(parentWeight));
+    else if (const auto n = parseNumber(weight)) w = std::clamp(*n, 1.0, 1000.0);
+  } catch (const std::exception&) {
+    w = parentWeight;
+  }
+  text->font.setWeight(QFont::Weight(int(w)));
+  const QString slant = style.value(QStringLiteral("font-style"));
+  text->font.setStyle(slant == u"italic" ? QFont::StyleItalic : slant == u"oblique" ? QFont::StyleOblique : QFont::StyleNormal);
+  text->font.setStretch(stretchPercent(style.value(QStringLiteral("font-stretch"))));
+  text->font.setCapitalization(style.value(QStringLiteral("font-variant")) == u"small-caps" ? QFont::SmallCaps
+                                                                                            : QFont::MixedCase);
+  text->font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" &&
+                        style.value(QStringLiteral("kerning")) != u"0");
+  text->fontSize = fontSize(style);
+  const LengthContext lengths = lengthContext(style);
+  auto spacing = [&](const char* name) {
+    const auto l = parseLength(style.value(QString::fromLatin1(name)));
+    return l ? lengths.toUser(*l, Axis::X) : 0.0;
+  };
+  text->letterSpacing = spacing("letter-spacing");
+  text->wordSpacing = spacing("word-spacing");
+  const QString shift = style.own(QStringLiteral("baseline-shift"));
+  if (shift == u"sub") text->baselineShift -= text->fontSize * 0.2;
+  else if (shift == u"super") text->baselineShift += text->fontSize * 0.4;
+  else if (const auto l = parseLength(shift)) {
+    text->baselineShift += l->unit == LengthUnit::Percent ? text->fontSize * l->value / 100 : lengths.toUser(*l, Axis::Y);
+  }
+  const QString anchor = style.value(QStringLiteral("text-anchor"));
+  text->anchor = anchor == u"middle" ? TextAnchor::Middle : anchor == u"end" ? TextAnchor::End : TextAnchor::Start;
+  text->paint = textPaint(style, depth);
+  const QString decoration = style.own(QStringLiteral("text-decoration"));
+  if (decoration.contains(u"underline")) text->underline = text->paint;
+  if (decoration.contains(u"overline")) text->overline = text->paint;
+  if (decoration.contains(u"line-through")) text->lineThrough = text->paint;
+  const QString visibility = style.value(QStringLiteral("visibility"));
+  text->visible = visibility != u"hidden" && visibility != u"collapse";
+  text->span = ++textSpans_;
+  Q_UNUSED(element);
+  return text;
+}
+
+void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& style, AttributedText& text,
+                                      std::shared_ptr<const TextStyle> parentStyle, int depth,
+                                      QList<QDomElement>& spans, QList<QPair<int, int>>& ranges) {
+  if (depth > limits::MAX_ELEMENT_DEPTH) return;
+  const auto own = textStyle(element, style, parentStyle.get(), depth);
+  text.styles.append(own);
+  const int styleIndex = int(text.styles.size()) - 1;
+  const qsizetype spanIndex = spans.size();
+  spans.append(element);
+  ranges.append({int(text.text.size()), 0});
+  const bool preserve = preservesSpace(element);
+  auto appendText = [&](const QString& raw) {
+    QString piece;
+    for (QChar c : raw) {
+      if (text.text.size() + piece.size() >= limits::MAX_TEXT_CHARACTERS) break;
+      if (c == u'\n' || c == u'\r') {
+        if (preserve) piece.append(u' ');
+        continue;
+      }
+      if (c == u'\t') c = u' ';
+      if (!preserve && c == u' ') {
+        const QChar before = !piece.isEmpty() ? piece.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
+        if (before == u' ') continue;
+      }
+      piece.append(c);
+    }
+    text.append(piece, styleIndex);
+  };
+  for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+    if (child.isText() || child.isCDATASection()) {
+      appendText(child.nodeValue());
+      continue;
+    }
+    const QDomElement e = child.toElement();
+    if (e.isNull() || e.namespaceURI() != SVG_NAMESPACE || !passesConditions(e)) continue;
+    const QString name = e.localName();
+    if (name != u"tspan" && name != u"a" && name != u"tref" && name != u"textPath") continue;
+    const Style* childStyle = newStyle(e, &style);
+    if (childStyle->value(QStringLiteral("display")) == u"none") continue;
+    if (name == u"tref") {
+      const QDomElement target = referencedElement(e);
+      if (target.isNull()) continue;
+      const auto trefStyle = textStyle(e, *childStyle, own.get(), depth + 1);
+      text.styles.append(trefStyle);
+      const int saved = styleIndex;
+      Q_UNUSED(saved);
+      spans.append(e);
+      ranges.append({int(text.text.size()), 0});
+      const qsizetype trefSpan = spans.size() - 1;
+      QString piece = target.text();
+      // tref text takes the tref's style.
+      const int trefIndex = int(text.styles.size()) - 1;
+      QString clean;
+      for (QChar c : piece) {
+        if (c == u'\n' || c == u'\r' || c == u'\t') c = u' ';
+        const QChar before = !clean.isEmpty() ? clean.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
+        if (c == u' ' && before == u' ') continue;
+        clean.append(c);
+      }
+      text.append(clean, trefIndex);
+      ranges[trefSpan].second = int(text.text.size());
+      continue;
+    }
+    collectText(e, *childStyle, text, own, depth + 1, spans, ranges);
+  }
+  ranges[spanIndex].second = int(text.text.size());
+}
+
+std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildText(const QDomElement& element, const Style& style,
+                                                             int depth) {
+  AttributedText text;
+  QList<QDomElement> spans;
+  QList<QPair<int, int>> ranges;
+  collectText(element, style, text, nullptr, depth, spans, ranges);
+  // Trailing blanks go, as leading ones went while collecting.
+  if (!preservesSpace(element)) {
+    while (!text.text.isEmpty() && text.text.back() == u' ') {
+      text.text.chop(1);
+      text.positions.removeLast();
+      text.styleIndex.removeLast();
+    }
+  }
+  const int n = int(text.text.size());
+  if (n == 0) return nullptr;
+  // Position lists apply outermost first, so inner elements override.
+  for (qsizetype s = 0; s < spans.size(); ++s) {
+    const QDomElement& span = spans[s];
+    const int begin = ranges[s].first, end = std::min(ranges[s].second, n);
+    if (begin >= end) continue;
+    const QList<int> starts = characterStarts(text.text, begin, end);
+    const Style* spanStyle = newStyle(span, &style);
+    const LengthContext lengths = lengthContext(*spanStyle);
+    auto lengthsOf = [&](const char* name, Axis axis) {
+      QList<double> values;
+      for (const QString& word : splitList(span.attribute(QString::fromLatin1(name)))) {
+        const auto l = parseLength(word);
+        if (!l) break;
+        values.append(lengths.toUser(*l, axis));
+      }
+      return values;
+    };
+    const auto xs = lengthsOf("x", Axis::X), ys = lengthsOf("y", Axis::Y);
+    const auto dxs = lengthsOf("dx", Axis::X), dys = lengthsOf("dy", Axis::Y);
+    QList<double> rotates;
+    for (const QString& word : splitList(span.attribute(QStringLiteral("rotate")))) {
+      const auto r = parseNumber(word);
+      if (!r) break;
+      rotates.append(*r);
+    }
+    for (qsizetype k = 0; k < starts.size(); ++k) {
+      auto& p = text.positions[starts[k]];
+      if (k < xs.size()) p.x = xs[k];
+      if (k < ys.size()) p.y = ys[k];
+      if (k < dxs.size()) p.dx = dxs[k];
+      if (k < dys.size()) p.dy = dys[k];
+      if (!rotates.isEmpty()) p.rotate = rotates[std::min(k, rotates.size() - 1)];
+    }
+  }
+  if (const auto textLength = parseLength(element.attribute(QStringLiteral("textLength"))))
+    text.textLength = lengthContext(style).toUser(*textLength, Axis::X);
+  text.stretchGlyphs = element.attribute(QStringLiteral("lengthAdjust")) == u"spacingAndGlyphs";
+  return std::make_unique<TextNode>(text, context_.textPainter());
+}
+
+}  // namespace tavu::svg

@@ -1,0 +1,124 @@
+#include "svg/ShapeNode.h"
+
+#include "svg/CompositeNode.h"
+#include "svg/PaintServer.h"
+
+#include <QPainterPathStroker>
+#include <cmath>
+
+namespace tavu::svg {
+
+QPen StrokeStyle::pen(const QBrush& brush) const {
+  QPen pen(brush, width, Qt::SolidLine, cap, join);
+  // Qt measures the mitre from the centre line, SVG across the whole join.
+  pen.setMiterLimit(miterLimit / 2);
+  if (!dashes.isEmpty()) {
+    QList<qreal> pattern;
+    for (double d : dashes) pattern.append(std::max(d / width, 1e-6));
+    pen.setDashPattern(pattern);
+    pen.setDashOffset(dashOffset / width);
+  }
+  return pen;
+}
+
+ShapeNode::ShapeNode(const QPainterPath& path) : path_(path), pathBounds_(path.boundingRect()) {}
+
+ShapeNode::~ShapeNode() = default;
+
+void ShapeNode::setFill(std::shared_ptr<const PaintServer> paint, double opacity, Qt::FillRule rule) {
+  fill_ = std::move(paint);
+  fillOpacity_ = opacity;
+  path_.setFillRule(rule);
+}
+
+void ShapeNode::setStroke(std::shared_ptr<const PaintServer> paint, double opacity,
+                          const StrokeStyle& style) {
+  stroke_ = style.width > 0 ? std::move(paint) : nullptr;
+  strokeOpacity_ = opacity;
+  strokeStyle_ = style;
+}
+
+void ShapeNode::setMarkers(std::unique_ptr<CompositeNode> markers) { markers_ = std::move(markers); }
+
+void ShapeNode::setPaintOrder(bool strokeFirst, bool markersFirst) {
+  strokeFirst_ = strokeFirst;
+  markersFirst_ = markersFirst;
+}
+
+const QPainterPath& ShapeNode::strokeOutline() const {
+  std::call_once(outlineOnce_, [this] {
+    if (!stroke_) return;
+    QPainterPathStroker stroker(strokeStyle_.pen(QBrush()));
+    strokeOutline_ = stroker.createStroke(path_);
+    strokeOutline_.setFillRule(Qt::WindingFill);
+  });
+  return strokeOutline_;
+}
+
+std::optional<QRectF> ShapeNode::geometryBounds() const { return pathBounds_; }
+
+std::optional<QRectF> ShapeNode::bounds() const {
+  if (!visible_ && !markers_) return std::nullopt;
+  std::optional<QRectF> result;
+  if (visible_ && (fill_ || stroke_)) result = pathBounds_;
+  if (visible_ && stroke_) result = result->united(strokeOutline().boundingRect());
+  if (markers_) {
+    if (const auto marks = markers_->bounds()) result = result ? result->united(*marks) : *marks;
+  }
+  return clippedBounds(result);
+}
+
+QRectF ShapeNode::reach() const {
+  if (!stroke_) return pathBounds_;
+  double extent = strokeStyle_.width / 2;
+  if (strokeStyle_.join == Qt::SvgMiterJoin || strokeStyle_.join == Qt::MiterJoin)
+    extent *= std::max(1.0, strokeStyle_.miterLimit);
+  if (strokeStyle_.cap == Qt::SquareCap) extent *= std::max(1.0, M_SQRT2);
+  return pathBounds_.adjusted(-extent, -extent, extent, extent);
+}
+
+bool ShapeNode::contains(const QPointF& point) const {
+  if (markers_ && markers_->contains(point)) return true;
+  if (!visible_ || !reach().contains(point) || !clipHolds(point)) return false;
+  if (fill_ && path_.contains(point)) return true;
+  return stroke_ && strokeOutline().contains(point);
+}
+
+bool ShapeNode::intersects(const QRectF& rect) const {
+  if (markers_ && markers_->intersects(rect)) return true;
+  if (!visible_ || !reach().intersects(rect)) return false;
+  if (fill_ && (path_.intersects(rect) || path_.contains(rect.center()))) return true;
+  return stroke_ && strokeOutline().intersects(rect);
+}
+
+void ShapeNode::paintFill(QPainter& painter) const {
+  if (!fill_) return;
+  const auto brush = fill_->brush(pathBounds_, fillOpacity_, painter.combinedTransform());
+  if (brush) painter.fillPath(path_, *brush);
+}
+
+void ShapeNode::paintStroke(QPainter& painter) const {
+  if (!stroke_) return;
+  const auto brush = stroke_->brush(pathBounds_, strokeOpacity_, painter.combinedTransform());
+  if (brush) painter.strokePath(path_, strokeStyle_.pen(*brush));
+}
+
+void ShapeNode::paintMarkers(QPainter& painter) const {
+  if (markers_) markers_->paint(painter);
+}
+
+void ShapeNode::paintContent(QPainter& painter) const {
+  if (markersFirst_) paintMarkers(painter);
+  if (visible_) {
+    if (strokeFirst_) {
+      paintStroke(painter);
+      paintFill(painter);
+    } else {
+      paintFill(painter);
+      paintStroke(painter);
+    }
+  }
+  if (!markersFirst_) paintMarkers(painter);
+}
+
+}  // namespace tavu::svg

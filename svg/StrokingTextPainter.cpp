@@ -1,0 +1,234 @@
+#include "svg/StrokingTextPainter.h"
+
+#include "svg/PaintServer.h"
+#include "svg/TextNode.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <cmath>
+
+namespace tavu::svg {
+
+namespace {
+
+// Text is shaped at this pixel size, unhinted, and scaled: advances and
+// outlines then follow the font's design at any size.
+constexpr double REFERENCE_SIZE = 256;
+
+struct Shaped {
+  QPainterPath glyphs;
+  QList<QRectF> cells;
+  QList<QPointF> glyphPositions;
+  QRectF decorations[3];
+  double advance = 0;
+};
+
+QFont referenceFont(const TextStyle& style) {
+  QFont font = style.font;
+  const double scale = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
+  font.setPixelSize(int(REFERENCE_SIZE));
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
+  if (style.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * scale);
+  if (style.wordSpacing != 0) font.setWordSpacing(style.wordSpacing * scale);
+  return font;
+}
+
+// Shapes a run with its baseline origin at (0, 0), in user units.
+Shaped shape(const QString& text, const TextStyle& style) {
+  Shaped result;
+  const QFont font = referenceFont(style);
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setUseDesignMetrics(true);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  if (!line.isValid()) {
+    layout.endLayout();
+    return result;
+  }
+  line.setPosition(QPointF(0, 0));
+  layout.endLayout();
+  const double scale = style.fontSize / REFERENCE_SIZE;
+  const double ascent = line.ascent();
+  const QTransform toUser = QTransform::fromTranslate(0, -ascent) * QTransform::fromScale(scale, scale);
+  for (const QGlyphRun& run : line.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const auto indexes = run.glyphIndexes();
+    const auto positions = run.positions();
+    for (qsizetype k = 0; k < indexes.size(); ++k) {
+      QPainterPath glyph = raw.pathForGlyph(indexes[k]);
+      glyph.translate(positions[k]);
+      result.glyphs.addPath(toUser.map(glyph));
+      result.glyphPositions.append(toUser.map(positions[k]));
+    }
+  }
+  result.glyphs.setFillRule(Qt::WindingFill);
+  const QFontMetricsF metrics(font);
+  const double top = -metrics.ascent() * scale, height = (metrics.ascent() + metrics.descent()) * scale;
+  for (int i = 0; i < text.size(); ++i) {
+    const double x0 = line.cursorToX(i) * scale, x1 = line.cursorToX(i + 1) * scale;
+    result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
+  }
+  result.advance = line.naturalTextWidth() * scale;
+  const double thickness = metrics.lineWidth() * scale;
+  auto bar = [&](double y) { return QRectF(0, y - thickness / 2, result.advance, thickness); };
+  result.decorations[int(TextDecoration::Underline)] = bar(metrics.underlinePos() * scale);
+  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent() * scale);
+  result.decorations[int(TextDecoration::LineThrough)] = bar(-metrics.strikeOutPos() * scale);
+  return result;
+}
+
+struct PendingRun {
+  Shaped shaped;
+  QPointF origin;
+  double rotate = 0;
+  int begin = 0;
+  QString text;
+  std::shared_ptr<const TextStyle> style;
+};
+
+TextRun place(const PendingRun& pending, double shift) {
+  QTransform at;
+  at.translate(pending.origin.x() + shift, pending.origin.y() - pending.style->baselineShift);
+  if (pending.rotate != 0) at.rotate(pending.rotate);
+  QList<QRectF> cells;
+  for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
+  QList<QPointF> positions;
+  for (const QPointF& p : pending.shaped.glyphPositions) positions.append(at.map(p));
+  TextRunLayout layout(at.map(pending.shaped.glyphs), cells, positions);
+  for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
+    if (pending.style->decoration(kind))
+      layout.setDecoration(kind, at.mapRect(pending.shaped.decorations[int(kind)]));
+  return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
+}
+
+// Characters up to the next change of position, rotation or style.
+int runEnd(const AttributedText& text, int start) {
+  const int n = int(text.text.size());
+  const auto& first = text.positions[start];
+  const bool rotated = first.rotate && *first.rotate != 0;
+  int end = start + 1;
+  if (end < n && text.text[start].isHighSurrogate()) ++end;
+  if (rotated) return end;
+  while (end < n) {
+    const auto& p = text.positions[end];
+    if (p.x || p.y || p.dx != 0 || p.dy != 0 || (p.rotate && *p.rotate != 0) ||
+        text.styleIndex[end] != text.styleIndex[start])
+      break;
+    ++end;
+  }
+  return end;
+}
+
+void anchorChunk(std::vector<PendingRun>& chunk, double startX, double endX,
+                 std::vector<TextRun>& runs) {
+  double shift = 0;
+  if (!chunk.empty()) {
+    const TextAnchor anchor = chunk.front().style->anchor;
+    if (anchor == TextAnchor::Middle) shift = -(endX - startX) / 2;
+    else if (anchor == TextAnchor::End) shift = -(endX - startX);
+  }
+  for (const PendingRun& pending : chunk) runs.push_back(place(pending, shift));
+  chunk.clear();
+}
+
+}  // namespace
+
+std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) const {
+  std::vector<TextRun> runs;
+  std::vector<PendingRun> chunk;
+  QPointF pen(0, 0);
+  double chunkStart = 0;
+  const int n = int(text.text.size());
+  for (int start = 0; start < n;) {
+    const auto& position = text.positions[start];
+    if (position.x || position.y) {
+      anchorChunk(chunk, chunkStart, pen.x(), runs);
+      pen = QPointF(position.x.value_or(pen.x()), position.y.value_or(pen.y()));
+      chunkStart = pen.x();
+    }
+    pen += QPointF(position.dx, position.dy);
+    const int end = runEnd(text, start);
+    PendingRun pending;
+    pending.style = text.styles[text.styleIndex[start]];
+    pending.text = text.text.mid(start, end - start);
+    pending.begin = start;
+    pending.origin = pen;
+    pending.rotate = position.rotate.value_or(0);
+    pending.shaped = shape(pending.text, *pending.style);
+    pen.rx() += pending.shaped.advance;
+    chunk.push_back(std::move(pending));
+    start = end;
+  }
+  anchorChunk(chunk, chunkStart, pen.x(), runs);
+  return runs;
+}
+
+void StrokingTextPainter::paint(const TextNode& node, QPainter& painter) const {
+  const auto& runs = node.textRuns();
+  paintDecorations(runs, painter, TextDecoration::Underline);
+  paintDecorations(runs, painter, TextDecoration::Overline);
+  paintTextRuns(runs, painter);
+  paintDecorations(runs, painter, TextDecoration::LineThrough);
+}
+
+namespace {
+QRectF objectBoxOf(const std::vector<TextRun>& runs) {
+  QRectF box;
+  for (const TextRun& run : runs)
+    if (const auto b = run.layout().bounds()) box = box.isNull() ? *b : box.united(*b);
+  return box;
+}
+}  // namespace
+
+void StrokingTextPainter::paintShape(QPainter& painter, const QPainterPath& shape,
+                                     const TextPaint& paint, const QRectF& objectBox) {
+  auto fill = [&] {
+    if (!paint.fill) return;
+    const auto brush = paint.fill->brush(objectBox, paint.fillOpacity, painter.combinedTransform());
+    if (brush) painter.fillPath(shape, *brush);
+  };
+  auto stroke = [&] {
+    if (!paint.stroke || paint.strokeStyle.width <= 0) return;
+    const auto brush = paint.stroke->brush(objectBox, paint.strokeOpacity, painter.combinedTransform());
+    if (brush) painter.strokePath(shape, paint.strokeStyle.pen(*brush));
+  };
+  if (paint.strokeFirst) {
+    stroke();
+    fill();
+  } else {
+    fill();
+    stroke();
+  }
+}
+
+void StrokingTextPainter::paintTextRuns(const std::vector<TextRun>& runs, QPainter& painter) const {
+  const QRectF box = objectBoxOf(runs);
+  for (const TextRun& run : runs) {
+    if (!run.style().visible) continue;
+    QPainterPath glyphs = run.layout().outline();
+    glyphs.setFillRule(run.style().paint.fillRule);
+    paintShape(painter, glyphs, run.style().paint, box);
+  }
+}
+
+void StrokingTextPainter::paintDecorations(const std::vector<TextRun>& runs, QPainter& painter,
+                                           TextDecoration kind) const {
+  const QRectF box = objectBoxOf(runs);
+  for (const TextRun& run : runs) {
+    const auto& paint = run.style().decoration(kind);
+    const auto line = run.layout().decoration(kind);
+    if (!run.style().visible || !paint || !line) continue;
+    QPainterPath shape;
+    shape.addRect(*line);
+    paintShape(painter, shape, *paint, box);
+  }
+}
+
+}  // namespace tavu::svg

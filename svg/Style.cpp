@@ -1,0 +1,99 @@
+#include "svg/Style.h"
+
+#include "svg/CssStyleSheet.h"
+
+#include <QSet>
+
+namespace tavu::svg {
+
+namespace {
+
+const QHash<QString, QString>& initialValues() {
+  static const QHash<QString, QString> values = {
+      {"fill", "black"}, {"fill-opacity", "1"}, {"fill-rule", "nonzero"}, {"stroke", "none"},
+      {"stroke-width", "1"}, {"stroke-opacity", "1"}, {"stroke-linecap", "butt"},
+      {"stroke-linejoin", "miter"}, {"stroke-miterlimit", "4"}, {"stroke-dasharray", "none"},
+      {"stroke-dashoffset", "0"}, {"opacity", "1"}, {"display", "inline"},
+      {"visibility", "visible"}, {"color", "black"}, {"font-family", ""}, {"font-size", "medium"},
+      {"font-weight", "normal"}, {"font-style", "normal"}, {"font-stretch", "normal"},
+      {"font-variant", "normal"}, {"letter-spacing", "normal"}, {"word-spacing", "normal"},
+      {"text-anchor", "start"}, {"text-decoration", "none"}, {"clip-path", "none"},
+      {"clip-rule", "nonzero"}, {"mask", "none"}, {"marker-start", "none"}, {"marker-mid", "none"},
+      {"marker-end", "none"}, {"stop-color", "black"}, {"stop-opacity", "1"},
+      {"paint-order", "normal"}, {"mix-blend-mode", "normal"}, {"isolation", "auto"},
+      {"overflow", "visible"}, {"transform", ""}, {"image-rendering", "auto"},
+      {"shape-rendering", "auto"}, {"text-rendering", "auto"}, {"dominant-baseline", "auto"},
+      {"alignment-baseline", "auto"}, {"baseline-shift", "baseline"}, {"writing-mode", "lr-tb"},
+      {"direction", "ltr"}, {"unicode-bidi", "normal"}, {"filter", "none"},
+      {"font-kerning", "auto"}, {"kerning", "auto"}, {"transform-origin", ""},
+      {"text-orientation", "mixed"}, {"glyph-orientation-vertical", "auto"},
+      {"font-variant-ligatures", "normal"}, {"white-space", "normal"}};
+  return values;
+}
+
+const QSet<QString>& notInherited() {
+  static const QSet<QString> names = {
+      "opacity", "display", "clip-path", "mask", "stop-color", "stop-opacity", "overflow",
+      "transform", "text-decoration", "baseline-shift", "alignment-baseline", "mix-blend-mode",
+      "isolation", "filter", "unicode-bidi", "transform-origin", "dominant-baseline"};
+  return names;
+}
+
+}  // namespace
+
+bool Style::isInherited(const QString& property) { return !notInherited().contains(property); }
+
+QString Style::initialValue(const QString& property) { return initialValues().value(property); }
+
+bool Style::isPresentationAttribute(const QString& name) {
+  return initialValues().contains(name) && name != u"transform-origin";
+}
+
+Style::Style(const QDomElement& element, const Style* parent, const CssStyleSheet& sheet)
+    : parent_(parent) {
+  const QDomNamedNodeMap attributes = element.attributes();
+  for (int i = 0; i < attributes.count(); ++i) {
+    const QDomAttr attribute = attributes.item(i).toAttr();
+    const QString name = attribute.localName().isEmpty() ? attribute.name() : attribute.localName();
+    if (!attribute.namespaceURI().isEmpty()) continue;
+    if (isPresentationAttribute(name) && name != u"transform") declare(name, attribute.value().trimmed());
+  }
+  const auto rules = sheet.matching(element);
+  const auto styleAttribute = parseCssDeclarations(element.attribute(QStringLiteral("style")));
+  for (const auto& rule : rules)
+    for (const auto& d : *rule.declarations)
+      if (!d.important) declare(d.name, d.value);
+  for (const auto& d : styleAttribute)
+    if (!d.important) declare(d.name, d.value);
+  for (const auto& rule : rules)
+    for (const auto& d : *rule.declarations)
+      if (d.important) declare(d.name, d.value);
+  for (const auto& d : styleAttribute)
+    if (d.important) declare(d.name, d.value);
+}
+
+void Style::declare(const QString& name, const QString& value) {
+  if (name == u"marker") {
+    for (const char* part : {"marker-start", "marker-mid", "marker-end"}) declare(part, value);
+    return;
+  }
+  if (!initialValues().contains(name)) return;
+  if (value == u"inherit") {
+    declared_.insert(name, parent_ ? parent_->value(name) : initialValue(name));
+    return;
+  }
+  declared_.insert(name, value);
+}
+
+QString Style::own(const QString& property) const { return declared_.value(property); }
+
+QString Style::value(const QString& property) const {
+  for (const Style* style = this; style; style = style->parent_) {
+    const auto found = style->declared_.constFind(property);
+    if (found != style->declared_.constEnd()) return *found;
+    if (!isInherited(property)) break;
+  }
+  return initialValue(property);
+}
+
+}  // namespace tavu::svg

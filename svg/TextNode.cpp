@@ -1,0 +1,55 @@
+#include "svg/TextNode.h"
+
+#include "svg/TextPainter.h"
+
+namespace tavu::svg {
+
+namespace {
+void unite(std::optional<QRectF>& total, const QRectF& rect) {
+  total = total ? total->united(rect) : rect;
+}
+}  // namespace
+
+TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter> painter)
+    : text_(text), painter_(std::move(painter)), runs_(painter_->layout(text_)) {
+  for (const TextRun& run : runs_) {
+    const auto cells = run.layout().bounds();
+    if (!cells) continue;
+    unite(cells_, *cells);
+    QRectF ink = cells->united(run.layout().outline().boundingRect());
+    if (run.style().paint.stroke) {
+      const double half = run.style().paint.strokeStyle.width / 2;
+      ink.adjust(-half, -half, half, half);
+    }
+    for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
+      if (const auto line = run.layout().decoration(kind)) ink = ink.united(*line);
+    unite(painted_, ink);
+  }
+}
+
+QPainterPath TextNode::outline() const { return painter_->outline(*this); }
+
+std::optional<QRectF> TextNode::bounds() const { return clippedBounds(painted_); }
+
+std::optional<QRectF> TextNode::geometryBounds() const { return cells_; }
+
+bool TextNode::contains(const QPointF& point) const {
+  if (!cells_ || !cells_->contains(point) || !clipHolds(point)) return false;
+  for (const TextRun& run : runs_)
+    if (run.style().visible && run.layout().hitTestChar(float(point.x()), float(point.y())))
+      return true;
+  return false;
+}
+
+bool TextNode::intersects(const QRectF& rect) const {
+  if (!cells_ || !cells_->intersects(rect)) return false;
+  for (const TextRun& run : runs_) {
+    const auto box = run.layout().bounds();
+    if (run.style().visible && box && box->intersects(rect)) return true;
+  }
+  return false;
+}
+
+void TextNode::paintContent(QPainter& painter) const { painter_->paint(*this, painter); }
+
+}  // namespace tavu::svg

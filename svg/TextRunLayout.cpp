@@ -1,0 +1,29 @@
+#include "svg/TextRunLayout.h"
+
+namespace tavu::svg {
+
+TextRunLayout::TextRunLayout(const QPainterPath& glyphs, const QList<QRectF>& cells,
+                             const QList<QPointF>& glyphPositions)
+    : glyphs_(glyphs), cells_(cells), glyphPositions_(glyphPositions) {
+  for (const QRectF& cell : cells_) bounds_ = bounds_ ? bounds_->united(cell) : cell;
+}
+
+std::optional<int> TextRunLayout::hitTestChar(float x, float y) const {
+  const QPointF point(x, y);
+  if (!bounds_ || !bounds_->contains(point)) return std::nullopt;
+  for (qsizetype i = 0; i < cells_.size(); ++i)
+    if (cells_[i].contains(point)) return int(i);
+  return std::nullopt;
+}
+
+std::optional<QRectF> TextRunLayout::bounds() const { return bounds_; }
+
+void TextRunLayout::setDecoration(TextDecoration kind, const QRectF& line) {
+  decorations_[int(kind)] = line;
+}
+
+std::optional<QRectF> TextRunLayout::decoration(TextDecoration kind) const {
+  return decorations_[int(kind)];
+}
+
+}  // namespace tavu::svg

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "svg/ShapeNode.h"
+
+#include <QFont>
+#include <memory>
+#include <optional>
+
+namespace tavu::svg {
+
+class PaintServer;
+
+// How a text piece (or its decoration) is filled and stroked.
+struct TextPaint {
+  std::shared_ptr<const PaintServer> fill;
+  double fillOpacity = 1;
+  Qt::FillRule fillRule = Qt::WindingFill;
+  std::shared_ptr<const PaintServer> stroke;
+  double strokeOpacity = 1;
+  StrokeStyle strokeStyle;
+  bool strokeFirst = false;
+};
+
+enum class TextAnchor { Start, Middle, End };
+enum class TextDecoration { Underline, Overline, LineThrough };
+
+// The style of the characters of one text, tspan or tref element.
+struct TextStyle {
+  QFont font;  // family, weight, style, stretch, variant, kerning; size below
+  double fontSize = 12;
+  double letterSpacing = 0;
+  double wordSpacing = 0;
+  double baselineShift = 0;  // user units, positive upward
+  TextAnchor anchor = TextAnchor::Start;
+  TextPaint paint;
+  // The decorations in force, each painted as the element that set it says.
+  std::optional<TextPaint> underline, overline, lineThrough;
+  bool visible = true;
+  int span = 0;  // which element the characters come from: a new span starts a run
+
+  const std::optional<TextPaint>& decoration(TextDecoration kind) const {
+    return kind == TextDecoration::Underline ? underline
+           : kind == TextDecoration::Overline ? overline
+                                              : lineThrough;
+  }
+};
+
+}  // namespace tavu::svg
