@@ -13,7 +13,7 @@ ClipPath::ClipPath(std::unique_ptr<CompositeNode> content, bool objectBoundingBo
     : content_(std::move(content)), objectBoundingBox_(objectBoundingBox), transform_(transform) {}
 
 QTransform ClipPath::contentTransform(const QRectF& objectBox) const {
-  return objectBoundingBox_ ? transform_ * boundingBoxTransform(objectBox) : transform_;
+  return objectBoundingBox_ ? boundingBoxTransform(objectBox) * transform_ : transform_;
 }
 
 void ClipPath::paintCoverage(Layer& layer, const QRectF& objectBox) const {

@@ -33,6 +33,8 @@ std::optional<QBrush> GradientPaint::brush(const QRectF& objectBox, double opaci
   }
   gradient->setStops(stops);
   gradient->setSpread(spread_);
+  // SVG interpolates colour and alpha apart, not premultiplied.
+  gradient->setInterpolationMode(QGradient::ComponentInterpolation);
   QBrush brush(*gradient);
   brush.setTransform(transform_ * units);
   return brush;

@@ -47,8 +47,9 @@ QRectF clipInside(const QTransform& mapping, const QRectF& viewport) {
   return invertible ? inverse.mapRect(viewport) : QRectF();
 }
 
+// Viewports clip unless told otherwise (svg, symbol, marker, pattern).
 bool clipsOverflow(const Style& style) {
-  const QString overflow = style.value(QStringLiteral("overflow"));
+  const QString overflow = style.own(QStringLiteral("overflow"));
   return overflow != u"visible" && overflow != u"auto";
 }
 

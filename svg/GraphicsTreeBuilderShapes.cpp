@@ -548,7 +548,7 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildMarker(const QDomElement
   place.translate(-reference.x(), -reference.y());
   auto outer = std::make_unique<CompositeNode>();
   outer->setTransform(place);
-  const QString overflow = style->value(QStringLiteral("overflow"));
+  const QString overflow = style->own(QStringLiteral("overflow"));
   if (overflow != u"visible" && overflow != u"auto") outer->setViewportClip(viewport);
   auto inner = std::make_unique<CompositeNode>();
   if (!fit.isIdentity()) inner->setTransform(fit);
