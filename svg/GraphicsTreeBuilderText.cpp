@@ -8,6 +8,8 @@
 #include "svg/UserAgent.h"
 #include "svg/ValueParsers.h"
 
+#include <QRawFont>
+
 namespace tavu::svg {
 
 namespace {
@@ -46,6 +48,23 @@ QList<int> characterStarts(const QString& text, int begin, int end) {
   for (int i = begin; i < end; ++i)
     if (!text[i].isLowSurrogate()) starts.append(i);
   return starts;
+}
+
+// How far a baseline lies above the alphabetic one, in user units.
+double baselineOffset(const QString& baseline, const QFont& font, double size) {
+  QFont sized = font;
+  sized.setPixelSize(256);
+  const QRawFont raw = QRawFont::fromFont(sized);
+  if (!raw.isValid()) return 0;
+  const double scale = size / 256.0;
+  const double ascent = raw.ascent() * scale, descent = raw.descent() * scale;
+  if (baseline == u"hanging") return ascent * 0.8;
+  if (baseline == u"middle") return raw.xHeight() * scale / 2;
+  if (baseline == u"central") return (ascent - descent) / 2;
+  if (baseline == u"mathematical") return ascent / 2;
+  if (baseline == u"text-before-edge" || baseline == u"before-edge") return ascent;
+  if (baseline == u"text-after-edge" || baseline == u"after-edge" || baseline == u"ideographic") return -descent;
+  return 0;
 }
 
 }  // namespace
@@ -90,13 +109,25 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
   else if (const auto l = parseLength(shift)) {
     text->baselineShift += l->unit == LengthUnit::Percent ? text->fontSize * l->value / 100 : lengths.toUser(*l, Axis::Y);
   }
+  QString baseline = style.own(QStringLiteral("alignment-baseline"));
+  if (baseline.isEmpty() || baseline == u"auto") baseline = style.value(QStringLiteral("dominant-baseline"));
+  text->baselineAlignment = -baselineOffset(baseline, text->font, text->fontSize);
   const QString anchor = style.value(QStringLiteral("text-anchor"));
   text->anchor = anchor == u"middle" ? TextAnchor::Middle : anchor == u"end" ? TextAnchor::End : TextAnchor::Start;
   text->paint = textPaint(style, depth);
-  const QString decoration = style.own(QStringLiteral("text-decoration"));
-  if (decoration.contains(u"underline")) text->underline = text->paint;
-  if (decoration.contains(u"overline")) text->overline = text->paint;
-  if (decoration.contains(u"line-through")) text->lineThrough = text->paint;
+  // Decorations of the text's ancestors reach it too, painted as each says.
+  QList<const Style*> declaring{&style};
+  if (!parent)
+    for (const Style* s = style.parent(); s; s = s->parent()) declaring.prepend(s);
+  for (const Style* s : declaring) {
+    const QString decoration = s->own(QStringLiteral("text-decoration"));
+    if (decoration.isEmpty() || decoration == u"none") continue;
+    // Decorations set above the text element are painted as the text is.
+    const TextPaint paint = s == &style || !parent ? text->paint : textPaint(*s, depth);
+    if (decoration.contains(u"underline")) text->underline = paint;
+    if (decoration.contains(u"overline")) text->overline = paint;
+    if (decoration.contains(u"line-through")) text->lineThrough = paint;
+  }
   const QString visibility = style.value(QStringLiteral("visibility"));
   text->visible = visibility != u"hidden" && visibility != u"collapse";
   text->span = ++textSpans_;

@@ -36,6 +36,34 @@ QFont referenceFont(const TextStyle& style) {
   return font;
 }
 
+// Where decoration lines go, in pixels of the reference size below the
+// baseline, from the font's own tables when it has them.
+struct DecorationMetrics {
+  double underline;
+  double lineThrough;
+  double thickness;
+};
+
+qint16 tableValue(const QByteArray& table, int offset) {
+  if (table.size() < offset + 2) return 0;
+  return qint16((uchar(table[offset]) << 8) | uchar(table[offset + 1]));
+}
+
+DecorationMetrics decorationMetrics(const QFont& font, const QFontMetricsF& metrics) {
+  DecorationMetrics result{metrics.underlinePos(), -metrics.strikeOutPos(), metrics.lineWidth()};
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (!raw.isValid() || raw.unitsPerEm() <= 0) return result;
+  const double unit = raw.pixelSize() / raw.unitsPerEm();
+  const QByteArray post = raw.fontTable("post");
+  if (post.size() >= 12 && tableValue(post, 10) > 0) {
+    result.underline = -tableValue(post, 8) * unit;
+    result.thickness = tableValue(post, 10) * unit;
+  }
+  const QByteArray os2 = raw.fontTable("OS/2");
+  if (os2.size() >= 30 && tableValue(os2, 28) != 0) result.lineThrough = -tableValue(os2, 28) * unit;
+  return result;
+}
+
 // Shapes a run with its baseline origin at (0, 0), in user units.
 Shaped shape(const QString& text, const TextStyle& style) {
   Shaped result;
@@ -76,11 +104,11 @@ Shaped shape(const QString& text, const TextStyle& style) {
     result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
   }
   result.advance = line.naturalTextWidth() * scale;
-  const double thickness = metrics.lineWidth() * scale;
-  auto bar = [&](double y) { return QRectF(0, y - thickness / 2, result.advance, thickness); };
-  result.decorations[int(TextDecoration::Underline)] = bar(metrics.underlinePos() * scale);
-  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent() * scale);
-  result.decorations[int(TextDecoration::LineThrough)] = bar(-metrics.strikeOutPos() * scale);
+  const DecorationMetrics lines = decorationMetrics(font, metrics);
+  auto bar = [&](double y) { return QRectF(0, (y - lines.thickness / 2) * scale, result.advance, lines.thickness * scale); };
+  result.decorations[int(TextDecoration::Underline)] = bar(lines.underline);
+  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent());
+  result.decorations[int(TextDecoration::LineThrough)] = bar(lines.lineThrough);
   return result;
 }
 
@@ -95,7 +123,8 @@ struct PendingRun {
 
 TextRun place(const PendingRun& pending, double shift) {
   QTransform at;
-  at.translate(pending.origin.x() + shift, pending.origin.y() - pending.style->baselineShift);
+  at.translate(pending.origin.x() + shift,
+               pending.origin.y() - pending.style->baselineShift - pending.style->baselineAlignment);
   if (pending.rotate != 0) at.rotate(pending.rotate);
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));

@@ -35,7 +35,7 @@ const QSet<QString>& notInherited() {
   static const QSet<QString> names = {
       "opacity", "display", "clip-path", "mask", "stop-color", "stop-opacity", "overflow",
       "transform", "text-decoration", "baseline-shift", "alignment-baseline", "mix-blend-mode",
-      "isolation", "filter", "unicode-bidi", "transform-origin", "dominant-baseline"};
+      "isolation", "filter", "unicode-bidi", "transform-origin"};
   return names;
 }
 

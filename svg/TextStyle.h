@@ -31,6 +31,7 @@ struct TextStyle {
   double letterSpacing = 0;
   double wordSpacing = 0;
   double baselineShift = 0;  // user units, positive upward
+  double baselineAlignment = 0;  // from dominant- and alignment-baseline, positive upward
   TextAnchor anchor = TextAnchor::Start;
   TextPaint paint;
   // The decorations in force, each painted as the element that set it says.
