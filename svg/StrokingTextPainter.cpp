@@ -22,6 +22,7 @@ struct Shaped {
   QList<QRectF> cells;
   QList<QPointF> glyphPositions;
   QRectF decorations[3];
+  QList<double> carets;  // x of each character boundary
   double advance = 0;
 };
 
@@ -102,7 +103,9 @@ Shaped shape(const QString& text, const TextStyle& style) {
   for (int i = 0; i < text.size(); ++i) {
     const double x0 = line.cursorToX(i) * scale, x1 = line.cursorToX(i + 1) * scale;
     result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
+    result.carets.append(x0);
   }
+  result.carets.append(line.cursorToX(int(text.size())) * scale);
   result.advance = line.naturalTextWidth() * scale;
   const DecorationMetrics lines = decorationMetrics(font, metrics);
   auto bar = [&](double y) { return QRectF(0, (y - lines.thickness / 2) * scale, result.advance, lines.thickness * scale); };
@@ -137,19 +140,26 @@ TextRun place(const PendingRun& pending, double shift) {
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
 }
 
-// Characters up to the next change of position, rotation or style.
-int runEnd(const AttributedText& text, int start) {
+// Characters shaped together: one style, up to the next absolute position.
+int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
+  int end = start + 1;
+  while (end < n && !text.positions[end].x && !text.positions[end].y &&
+         text.styleIndex[end] == text.styleIndex[start])
+    ++end;
+  return end;
+}
+
+// Characters of one run: up to the next relative shift or rotation.
+int runEnd(const AttributedText& text, int start, int limit) {
   const auto& first = text.positions[start];
   const bool rotated = first.rotate && *first.rotate != 0;
   int end = start + 1;
-  if (end < n && text.text[start].isHighSurrogate()) ++end;
+  if (end < limit && text.text[start].isHighSurrogate()) ++end;
   if (rotated) return end;
-  while (end < n) {
+  while (end < limit) {
     const auto& p = text.positions[end];
-    if (p.x || p.y || p.dx != 0 || p.dy != 0 || (p.rotate && *p.rotate != 0) ||
-        text.styleIndex[end] != text.styleIndex[start])
-      break;
+    if (p.dx != 0 || p.dy != 0 || (p.rotate && *p.rotate != 0)) break;
     ++end;
   }
   return end;
@@ -182,17 +192,26 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       pen = QPointF(position.x.value_or(pen.x()), position.y.value_or(pen.y()));
       chunkStart = pen.x();
     }
-    pen += QPointF(position.dx, position.dy);
-    const int end = runEnd(text, start);
-    PendingRun pending;
-    pending.style = text.styles[text.styleIndex[start]];
-    pending.text = text.text.mid(start, end - start);
-    pending.begin = start;
-    pending.origin = pen;
-    pending.rotate = position.rotate.value_or(0);
-    pending.shaped = shape(pending.text, *pending.style);
-    pen.rx() += pending.shaped.advance;
-    chunk.push_back(std::move(pending));
+    // Shaping the whole stretch keeps kerning across the runs it splits into.
+    const int end = shapingEnd(text, start);
+    const auto style = text.styles[text.styleIndex[start]];
+    const Shaped whole = shape(text.text.mid(start, end - start), *style);
+    QPointF shift;
+    for (int begin = start; begin < end;) {
+      const auto& at = text.positions[begin];
+      shift += QPointF(at.dx, at.dy);
+      const int stop = runEnd(text, begin, end);
+      PendingRun pending;
+      pending.style = style;
+      pending.text = text.text.mid(begin, stop - begin);
+      pending.begin = begin;
+      pending.origin = pen + shift + QPointF(whole.carets.value(begin - start), 0);
+      pending.rotate = at.rotate.value_or(0);
+      pending.shaped = begin == start && stop == end ? whole : shape(pending.text, *style);
+      chunk.push_back(std::move(pending));
+      begin = stop;
+    }
+    pen += shift + QPointF(whole.advance, 0);
     start = end;
   }
   anchorChunk(chunk, chunkStart, pen.x(), runs);
