@@ -244,6 +244,8 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildUse(const QDomElement& e
     if (n == target) return nullptr;
   if (!enter(target)) return nullptr;
   ++instanceDepth_;
+  contextPaints_.append({paintServer(style->value(QStringLiteral("fill")), *style, depth),
+                         paintServer(style->value(QStringLiteral("stroke")), *style, depth)});
   auto group = std::make_unique<CompositeNode>();
   const double x = length(element, "x", *style, Axis::X, 0);
   const double y = length(element, "y", *style, Axis::Y, 0);
@@ -283,6 +285,7 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildUse(const QDomElement& e
   } else {
     content = buildElement(target, style, depth + 1);
   }
+  contextPaints_.removeLast();
   --instanceDepth_;
   leave(target);
   if (content) group->append(std::move(content));

@@ -108,6 +108,12 @@ private:
   QSet<const void*> active_;
   QList<QSizeF> viewports_;
   QSizeF documentSize_{100, 100};
+  // The fill and stroke that context-fill and context-stroke stand for:
+  // those of the shape whose markers, or the use whose content, is built.
+  struct ContextPaint {
+    std::shared_ptr<const PaintServer> fill, stroke;
+  };
+  QList<ContextPaint> contextPaints_;
   int instanceDepth_ = 0;   // inside a use: nodes are not linked
   bool clipContent_ = false;  // building a clipPath's shapes
   int textSpans_ = 0;

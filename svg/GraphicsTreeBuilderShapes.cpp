@@ -96,6 +96,55 @@ QList<Vertex> markerVertices(const QList<PathSegment>& segments) {
   return vertices;
 }
 
+// Marker segments of a basic shape's outline: each subpath that returns to
+// its start is closed, as the equivalent path data would be.
+PathData segmentsOf(const QPainterPath& path) {
+  PathData data;
+  data.path = path;
+  QPointF start, current;
+  auto closeIfBack = [&](qsizetype i) {
+    if (data.segments.isEmpty() || current != start) return;
+    PathSegment& last = data.segments.last();
+    const QPainterPath::Element& e = path.elementAt(i);
+    if (e.isLineTo() && last.kind == PathSegment::Kind::Draw) last.kind = PathSegment::Kind::Close;
+    else if (last.kind == PathSegment::Kind::Draw) data.segments.append({PathSegment::Kind::Close, start, start, {}, {}});
+  };
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element& e = path.elementAt(i);
+    if (e.isMoveTo()) {
+      if (i > 0) closeIfBack(i - 1);
+      start = current = e;
+      data.segments.append({PathSegment::Kind::Move, start, start, {}, {}});
+    } else if (e.isLineTo()) {
+      data.segments.append({PathSegment::Kind::Draw, current, e, QPointF(e) - current, QPointF(e) - current});
+      current = e;
+    } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+      const QPointF c1 = e, c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+      data.segments.append({PathSegment::Kind::Draw, current, end, c1 - current, end - c2});
+      current = end;
+      i += 2;
+    }
+  }
+  if (path.elementCount() > 0) closeIfBack(path.elementCount() - 1);
+  return data;
+}
+
+// An angle with its unit (deg, rad, grad, turn), in degrees.
+std::optional<double> parseAngle(const QString& text) {
+  static const struct {
+    const char16_t* unit;
+    double degrees;
+  } units[] = {{u"deg", 1}, {u"grad", 0.9}, {u"rad", 180 / M_PI}, {u"turn", 360}};
+  for (const auto& u : units) {
+    if (text.endsWith(QStringView(u.unit))) {
+      const auto value = parseNumber(QStringView(text).chopped(qsizetype(std::char_traits<char16_t>::length(u.unit))));
+      if (value) return *value * u.degrees;
+      return std::nullopt;
+    }
+  }
+  return parseNumber(text);
+}
+
 }  // namespace
 
 std::optional<PathData> GraphicsTreeBuilder::shapeGeometry(const QDomElement& element,
@@ -166,9 +215,13 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildShape(const QDomElement&
   applyPaint(*shape, style, element, depth);
   const QString visibility = style.value(QStringLiteral("visibility"));
   shape->setVisible(visibility != u"hidden" && visibility != u"collapse");
-  const QString name = element.localName();
-  if (!clipContent_ && (name == u"path" || name == u"line" || name == u"polyline" || name == u"polygon")) {
-    if (auto markers = buildMarkers(*data, style, strokeStyle(style).width, depth)) shape->setMarkers(std::move(markers));
+  if (!clipContent_) {
+    contextPaints_.append({paintServer(style.value(QStringLiteral("fill")), style, depth),
+                           paintServer(style.value(QStringLiteral("stroke")), style, depth)});
+    const PathData withSegments = data->segments.isEmpty() ? segmentsOf(data->path) : *data;
+    if (auto markers = buildMarkers(withSegments, style, strokeStyle(style).width, depth))
+      shape->setMarkers(std::move(markers));
+    contextPaints_.removeLast();
   }
   return shape;
 }
@@ -244,6 +297,10 @@ std::shared_ptr<const PaintServer> GraphicsTreeBuilder::paintServer(const QStrin
                                                                      int depth) {
   const QString text = value.trimmed();
   if (text.isEmpty() || text == u"none") return nullptr;
+  if (text == u"context-fill" || text == u"context-stroke") {
+    if (contextPaints_.isEmpty()) return nullptr;
+    return text == u"context-fill" ? contextPaints_.last().fill : contextPaints_.last().stroke;
+  }
   if (text == u"currentColor") {
     const auto color = parseColor(style.value(QStringLiteral("color")));
     return std::make_shared<SolidPaint>(color.value_or(QColor(Qt::black)));
@@ -519,9 +576,7 @@ std::unique_ptr<CompositeNode> GraphicsTreeBuilder::buildMarkers(const PathData&
     const QString orient = marker.attribute(QStringLiteral("orient"));
     if (orient == u"auto-start-reverse" && i == 0) angle += 180;
     else if (orient != u"auto" && orient != u"auto-start-reverse") {
-      QString degrees = orient;
-      degrees.remove(QStringLiteral("deg"));
-      angle = parseNumber(degrees).value_or(0);
+      angle = parseAngle(orient.trimmed()).value_or(0);
     }
     if (auto node = buildMarker(marker, vertices[i].point, angle, strokeWidth, depth)) group->append(std::move(node));
   }

@@ -76,6 +76,15 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
   QStringList families = fontFamilies(style.value(QStringLiteral("font-family")));
   if (families.isEmpty()) families.append(agent.getDefaultFontFamily());
   text->font.setFamilies(families);
+  // Generic families are fontconfig's to resolve, through the style hint.
+  static const QHash<QString, QFont::StyleHint> generic = {
+      {"serif", QFont::Serif}, {"sans-serif", QFont::SansSerif}, {"monospace", QFont::Monospace},
+      {"cursive", QFont::Cursive}, {"fantasy", QFont::Fantasy}};
+  for (const QString& family : families)
+    if (generic.contains(family)) {
+      text->font.setStyleHint(generic.value(family));
+      break;
+    }
   const QString weight = style.value(QStringLiteral("font-weight"));
   const double parentWeight = parent ? parent->font.weight() : 400;
   double w = 400;
