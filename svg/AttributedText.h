@@ -3,6 +3,7 @@
 #include "svg/TextStyle.h"
 
 #include <QList>
+#include <QPainterPath>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -21,16 +22,27 @@ struct AttributedText {
   QString text;
   QList<Position> positions;  // one per UTF-16 unit of text
   QList<int> styleIndex;      // one per unit, into styles
+  // Text on a path: per unit an index into paths, NO_PATH, or HIDDEN for
+  // characters of a textPath whose path is missing.
+  static constexpr int NO_PATH = -1;
+  static constexpr int HIDDEN = -2;
+  struct TextPath {
+    QPainterPath path;
+    double startOffset = 0;
+  };
+  QList<int> pathIndex;
+  QList<TextPath> paths;
   QList<std::shared_ptr<const TextStyle>> styles;
   // textLength and lengthAdjust of the text element.
   std::optional<double> textLength;
   bool stretchGlyphs = false;
 
-  void append(const QString& piece, int style) {
+  void append(const QString& piece, int style, int path = NO_PATH) {
     text += piece;
     for (qsizetype i = 0; i < piece.size(); ++i) {
       positions.append(Position{});
       styleIndex.append(style);
+      pathIndex.append(path);
     }
   }
 };

@@ -79,7 +79,9 @@ private:
   std::unique_ptr<GraphicsNode> buildText(const QDomElement& element, const Style& style, int depth);
   void collectText(const QDomElement& element, const Style& style, AttributedText& text,
                    std::shared_ptr<const TextStyle> parentStyle, int depth, QList<QDomElement>& spans,
-                   QList<QPair<int, int>>& ranges);
+                   QList<QPair<int, int>>& ranges, int path = -1);
+  // Registers the path of a textPath; the index for its characters.
+  int textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text);
   std::shared_ptr<TextStyle> textStyle(const QDomElement& element, const Style& style,
                                        const TextStyle* parent, int depth);
 

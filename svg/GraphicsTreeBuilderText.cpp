@@ -146,7 +146,7 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
 
 void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& style, AttributedText& text,
                                       std::shared_ptr<const TextStyle> parentStyle, int depth,
-                                      QList<QDomElement>& spans, QList<QPair<int, int>>& ranges) {
+                                      QList<QDomElement>& spans, QList<QPair<int, int>>& ranges, int path) {
   if (depth > limits::MAX_ELEMENT_DEPTH) return;
   const auto own = textStyle(element, style, parentStyle.get(), depth);
   text.styles.append(own);
@@ -170,7 +170,7 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
       }
       piece.append(c);
     }
-    text.append(piece, styleIndex);
+    text.append(piece, styleIndex, path);
   };
   for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
     if (child.isText() || child.isCDATASection()) {
@@ -203,13 +203,33 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
         if (c == u' ' && before == u' ') continue;
         clean.append(c);
       }
-      text.append(clean, trefIndex);
+      text.append(clean, trefIndex, path);
       ranges[trefSpan].second = int(text.text.size());
       continue;
     }
-    collectText(e, *childStyle, text, own, depth + 1, spans, ranges);
+    collectText(e, *childStyle, text, own, depth + 1, spans, ranges,
+                name == u"textPath" ? textPathIndex(e, *childStyle, text) : path);
   }
   ranges[spanIndex].second = int(text.text.size());
+}
+
+int GraphicsTreeBuilder::textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text) {
+  const QDomElement target = referencedElement(textPath);
+  std::optional<PathData> data;
+  if (textPath.hasAttribute(QStringLiteral("path"))) data = parsePathData(textPath.attribute(QStringLiteral("path")));
+  else if (!target.isNull() && target.namespaceURI() == SVG_NAMESPACE) data = shapeGeometry(target, *treeStyle(target));
+  if (!data || data->path.isEmpty()) return AttributedText::HIDDEN;
+  QPainterPath path = data->path;
+  if (!target.isNull() && !textPath.hasAttribute(QStringLiteral("path"))) {
+    if (const auto transform = parseTransform(target.attribute(QStringLiteral("transform")))) path = transform->map(path);
+  }
+  AttributedText::TextPath entry{path, 0};
+  if (const auto offset = parseLength(textPath.attribute(QStringLiteral("startOffset")))) {
+    entry.startOffset = offset->unit == LengthUnit::Percent ? path.length() * offset->value / 100
+                                                             : lengthContext(style).toUser(*offset, Axis::X);
+  }
+  text.paths.append(entry);
+  return int(text.paths.size()) - 1;
 }
 
 std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildText(const QDomElement& element, const Style& style,
@@ -224,6 +244,7 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildText(const QDomElement& 
       text.text.chop(1);
       text.positions.removeLast();
       text.styleIndex.removeLast();
+      text.pathIndex.removeLast();
     }
   }
   const int n = int(text.text.size());

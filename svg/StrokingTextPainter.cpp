@@ -119,6 +119,7 @@ struct PendingRun {
   Shaped shaped;
   QPointF origin;
   double rotate = 0;
+  QPointF local;  // moved by after the rotation (glyphs on a path)
   int begin = 0;
   QString text;
   std::shared_ptr<const TextStyle> style;
@@ -129,6 +130,7 @@ TextRun place(const PendingRun& pending, double shift) {
   at.translate(pending.origin.x() + shift,
                pending.origin.y() - pending.style->baselineShift - pending.style->baselineAlignment);
   if (pending.rotate != 0) at.rotate(pending.rotate);
+  at.translate(pending.local.x(), pending.local.y());
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
   QList<QPointF> positions;
@@ -145,7 +147,7 @@ int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
   int end = start + 1;
   while (end < n && !text.positions[end].x && !text.positions[end].y &&
-         text.styleIndex[end] == text.styleIndex[start])
+         text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start])
     ++end;
   return end;
 }
@@ -177,6 +179,77 @@ void anchorChunk(std::vector<PendingRun>& chunk, double startX, double endX,
   chunk.clear();
 }
 
+// Distances along a path, measured on a fine polyline of it.
+class PathMeasure {
+public:
+  explicit PathMeasure(const QPainterPath& path) {
+    // Flattened at a hundred times the size, so that curves stay smooth.
+    const QTransform up = QTransform::fromScale(100, 100), down = QTransform::fromScale(0.01, 0.01);
+    for (const QPolygonF& polygon : up.map(path).toSubpathPolygons()) {
+      for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
+        const QPointF a = down.map(polygon[i]), b = down.map(polygon[i + 1]);
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (length <= 0) continue;
+        segments_.append({a, b, total_, length});
+        total_ += length;
+      }
+    }
+  }
+  double length() const { return total_; }
+  // The point at a distance and the direction there, in degrees.
+  std::pair<QPointF, double> at(double distance) const {
+    for (const Segment& s : segments_) {
+      if (distance <= s.start + s.length || &s == &segments_.last()) {
+        const double f = std::clamp((distance - s.start) / s.length, 0.0, 1.0);
+        const QPointF d = s.b - s.a;
+        return {s.a + d * f, std::atan2(d.y(), d.x()) * 180 / M_PI};
+      }
+    }
+    return {};
+  }
+
+private:
+  struct Segment {
+    QPointF a, b;
+    double start, length;
+  };
+  QList<Segment> segments_;
+  double total_ = 0;
+};
+
+// Each character of a stretch on a path stands at the point of the path
+// under its middle, turned along it; characters off the path are not drawn.
+void placeOnPath(const AttributedText& text, int start, int end, const Shaped& whole,
+                 const std::shared_ptr<const TextStyle>& style, const QPainterPath& path, double& along,
+                 std::vector<TextRun>& runs) {
+  const PathMeasure measure(path);
+  const double length = measure.length();
+  double shiftX = 0, shiftY = 0;
+  for (int begin = start; begin < end;) {
+    const auto& at = text.positions[begin];
+    shiftX += at.dx;
+    shiftY += at.dy;
+    int stop = begin + 1;
+    if (stop < end && text.text[begin].isHighSurrogate()) ++stop;
+    const double x0 = whole.carets.value(begin - start), x1 = whole.carets.value(stop - start);
+    const double middle = along + shiftX + (x0 + x1) / 2;
+    if (middle >= 0 && middle <= length && length > 0) {
+      const auto [point, angle] = measure.at(middle);
+      PendingRun pending;
+      pending.style = style;
+      pending.text = text.text.mid(begin, stop - begin);
+      pending.begin = begin;
+      pending.origin = point;
+      pending.rotate = angle + at.rotate.value_or(0);
+      pending.local = QPointF(-(x1 - x0) / 2, shiftY);
+      pending.shaped = shape(pending.text, *style);
+      runs.push_back(place(pending, 0));
+    }
+    begin = stop;
+  }
+  along += shiftX + whole.advance;
+}
+
 }  // namespace
 
 std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) const {
@@ -184,6 +257,8 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
   std::vector<PendingRun> chunk;
   QPointF pen(0, 0);
   double chunkStart = 0;
+  int currentPath = AttributedText::NO_PATH;
+  double alongPath = 0;
   const int n = int(text.text.size());
   for (int start = 0; start < n;) {
     const auto& position = text.positions[start];
@@ -196,6 +271,20 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
     const int end = shapingEnd(text, start);
     const auto style = text.styles[text.styleIndex[start]];
     const Shaped whole = shape(text.text.mid(start, end - start), *style);
+    const int path = text.pathIndex[start];
+    if (path != AttributedText::NO_PATH) {
+      if (path != currentPath) {
+        anchorChunk(chunk, chunkStart, pen.x(), runs);
+        currentPath = path;
+        if (path >= 0) alongPath = text.paths[path].startOffset;
+        if (path >= 0 && style->anchor != TextAnchor::Start)
+          alongPath -= style->anchor == TextAnchor::Middle ? whole.advance / 2 : whole.advance;
+      }
+      if (path >= 0) placeOnPath(text, start, end, whole, style, text.paths[path].path, alongPath, runs);
+      start = end;
+      continue;
+    }
+    currentPath = AttributedText::NO_PATH;
     QPointF shift;
     for (int begin = start; begin < end;) {
       const auto& at = text.positions[begin];
