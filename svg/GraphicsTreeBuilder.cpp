@@ -138,12 +138,14 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildElement(const QDomElemen
 std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildSwitch(const QDomElement& element,
                                                                const Style* style, int depth) {
   auto group = std::make_unique<CompositeNode>();
+  // The first child that passes its conditions is the one, drawn or not.
+  static const QSet<QString> candidates = {"g", "a", "switch", "svg", "use", "rect", "circle", "ellipse", "line",
+                                           "polyline", "polygon", "path", "text", "image", "foreignObject"};
   for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-    if (!passesConditions(child)) continue;
-    if (auto node = buildElement(child, style, depth + 1)) {
-      group->append(std::move(node));
-      break;
-    }
+    if (child.namespaceURI() != SVG_NAMESPACE || !candidates.contains(child.localName()) || !passesConditions(child))
+      continue;
+    if (auto node = buildElement(child, style, depth + 1)) group->append(std::move(node));
+    break;
   }
   return group;
 }

@@ -74,6 +74,7 @@ private:
   std::shared_ptr<const ClipPath> clipPath(const QString& value, int depth, bool* broken);
   std::shared_ptr<const Mask> mask(const QString& value, int depth, bool* broken);
   StrokeStyle strokeStyle(const Style& style) const;
+  QString paintValue(const Style& style, const QString& property) const;
 
   // Text.
   std::unique_ptr<GraphicsNode> buildText(const QDomElement& element, const Style& style, int depth);

@@ -175,9 +175,9 @@ std::optional<PathData> GraphicsTreeBuilder::shapeGeometry(const QDomElement& el
     if (name == u"circle") {
       rx = ry = len("r", Axis::Diagonal);
     } else {
-      const bool autoRx = !element.hasAttribute(QStringLiteral("rx")) || element.attribute(QStringLiteral("rx")) == u"auto";
-      const bool autoRy = !element.hasAttribute(QStringLiteral("ry")) || element.attribute(QStringLiteral("ry")) == u"auto";
-      rx = len("rx", Axis::X), ry = len("ry", Axis::Y);
+      rx = len("rx", Axis::X, -1), ry = len("ry", Axis::Y, -1);
+      // A missing, negative or "auto" radius takes the other one.
+      const bool autoRx = rx < 0, autoRy = ry < 0;
       if (autoRx && !autoRy) rx = ry;
       if (autoRy && !autoRx) ry = rx;
     }
@@ -278,12 +278,30 @@ void GraphicsTreeBuilder::applyPaint(ShapeNode& shape, const Style& style, const
   shape.setPaintOrder(stroke >= 0 && (fill < 0 || stroke < fill), markers == 0);
 }
 
+namespace {
+bool isPaint(const QString& value) {
+  const QString t = value.trimmed();
+  return t == u"none" || t == u"currentColor" || t == u"context-fill" || t == u"context-stroke" ||
+         t.startsWith(u"url(") || parseColor(t).has_value();
+}
+}  // namespace
+
+QString GraphicsTreeBuilder::paintValue(const Style& style, const QString& property) const {
+  // A value that is no paint is ignored, as CSS ignores it: the inherited one holds.
+  for (const Style* s = &style; s; s = s->parent()) {
+    if (!s->isSpecified(property)) continue;
+    const QString own = s->own(property);
+    if (isPaint(own)) return own;
+  }
+  return Style::initialValue(property);
+}
+
 TextPaint GraphicsTreeBuilder::textPaint(const Style& style, int depth) {
   TextPaint paint;
-  paint.fill = paintServer(style.value(QStringLiteral("fill")), style, depth);
+  paint.fill = paintServer(paintValue(style, QStringLiteral("fill")), style, depth);
   paint.fillOpacity = opacityValue(style.value(QStringLiteral("fill-opacity")));
   paint.fillRule = style.value(QStringLiteral("fill-rule")) == u"evenodd" ? Qt::OddEvenFill : Qt::WindingFill;
-  paint.stroke = paintServer(style.value(QStringLiteral("stroke")), style, depth);
+  paint.stroke = paintServer(paintValue(style, QStringLiteral("stroke")), style, depth);
   paint.strokeOpacity = opacityValue(style.value(QStringLiteral("stroke-opacity")));
   paint.strokeStyle = strokeStyle(style);
   const QStringList order = style.value(QStringLiteral("paint-order")).simplified().split(u' ');
@@ -310,9 +328,6 @@ std::shared_ptr<const PaintServer> GraphicsTreeBuilder::paintServer(const QStrin
     const QDomElement target = elementById(referencedId(text));
     if (!target.isNull()) {
       if (auto server = referencedPaint(target, depth)) return server;
-      if (target.localName() == u"linearGradient" || target.localName() == u"radialGradient" ||
-          target.localName() == u"pattern")
-        return nullptr;  // a valid server that paints nothing
     }
     const QString fallback = close >= 0 ? text.mid(close + 1).trimmed() : QString();
     if (fallback.isEmpty()) return nullptr;

@@ -2,6 +2,7 @@
 
 #include "svg/ValueScanner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavu::svg {
@@ -14,6 +15,11 @@ double LengthContext::toUser(const Length& length, Axis axis) const {
     case LengthUnit::Pc: return length.value * 16.0;
     case LengthUnit::Mm: return length.value * 96.0 / 25.4;
     case LengthUnit::Cm: return length.value * 96.0 / 2.54;
+    case LengthUnit::Q: return length.value * 96.0 / 101.6;
+    case LengthUnit::Vw: return length.value * viewport.width() / 100.0;
+    case LengthUnit::Vh: return length.value * viewport.height() / 100.0;
+    case LengthUnit::Vmin: return length.value * std::min(viewport.width(), viewport.height()) / 100.0;
+    case LengthUnit::Vmax: return length.value * std::max(viewport.width(), viewport.height()) / 100.0;
     case LengthUnit::In: return length.value * 96.0;
     case LengthUnit::Em: return length.value * fontSize;
     case LengthUnit::Ex: return length.value * fontSize / 2.0;
@@ -36,6 +42,8 @@ std::optional<LengthUnit> parseLengthUnit(QStringView unit) {
     LengthUnit unit;
   } units[] = {{u"px", LengthUnit::Px}, {u"pt", LengthUnit::Pt}, {u"pc", LengthUnit::Pc},
                {u"mm", LengthUnit::Mm}, {u"cm", LengthUnit::Cm}, {u"in", LengthUnit::In},
+               {u"q", LengthUnit::Q}, {u"vw", LengthUnit::Vw}, {u"vh", LengthUnit::Vh},
+               {u"vmin", LengthUnit::Vmin}, {u"vmax", LengthUnit::Vmax},
                {u"em", LengthUnit::Em}, {u"ex", LengthUnit::Ex}};
   for (const auto& u : units)
     if (unit.compare(QStringView(u.name), Qt::CaseInsensitive) == 0) return u.unit;

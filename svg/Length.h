@@ -6,7 +6,7 @@
 
 namespace tavu::svg {
 
-enum class LengthUnit { None, Px, Pt, Pc, Mm, Cm, In, Em, Ex, Percent };
+enum class LengthUnit { None, Px, Pt, Pc, Mm, Cm, Q, In, Em, Ex, Percent, Vw, Vh, Vmin, Vmax };
 
 struct Length {
   double value = 0;
