@@ -175,25 +175,33 @@ void GraphicsTreeBuilder::applyTransform(GraphicsNode& node, const QDomElement& 
   if (text.isEmpty() || text == u"none") return;
   auto transform = parseTransform(text);
   if (!transform) return;
+  const QTransform own = node.transformOrIdentity() * aroundOrigin(*transform, element, style);
+  node.setTransform(own);
+}
+
+QTransform GraphicsTreeBuilder::aroundOrigin(const QTransform& transform, const QDomElement& element,
+                                             const Style& style) const {
   const QString origin = style.own(QStringLiteral("transform-origin")).isEmpty()
                              ? element.attribute(QStringLiteral("transform-origin"))
                              : style.own(QStringLiteral("transform-origin"));
-  if (!origin.isEmpty()) {
-    const QStringList parts = origin.simplified().split(u' ');
-    const LengthContext lengths = lengthContext(style);
-    auto coordinate = [&](const QString& part, Axis axis) {
-      if (part == u"left" || part == u"top") return 0.0;
-      if (part == u"center") return lengths.toUser({50, LengthUnit::Percent}, axis);
-      if (part == u"right" || part == u"bottom") return lengths.toUser({100, LengthUnit::Percent}, axis);
-      const auto l = parseLength(part);
-      return l ? lengths.toUser(*l, axis) : 0.0;
-    };
-    const double ox = coordinate(parts.value(0), Axis::X);
-    const double oy = parts.size() > 1 ? coordinate(parts[1], Axis::Y) : coordinate(parts.value(0), Axis::Y);
-    transform = QTransform::fromTranslate(-ox, -oy) * *transform * QTransform::fromTranslate(ox, oy);
+  if (origin.isEmpty()) return transform;
+  const QStringList parts = origin.simplified().split(u' ');
+  const LengthContext lengths = lengthContext(style);
+  auto coordinate = [&](const QString& part, Axis axis) {
+    if (part == u"left" || part == u"top") return 0.0;
+    if (part == u"center") return lengths.toUser({50, LengthUnit::Percent}, axis);
+    if (part == u"right" || part == u"bottom") return lengths.toUser({100, LengthUnit::Percent}, axis);
+    const auto l = parseLength(part);
+    return l ? lengths.toUser(*l, axis) : 0.0;
+  };
+  // A single keyword names one axis; the other stays at its centre.
+  QString x = parts.value(0), y = parts.value(1);
+  if (parts.size() == 1) {
+    if (x == u"top" || x == u"bottom") y = x, x = QStringLiteral("center");
+    else y = QStringLiteral("center");
   }
-  const QTransform own = node.transformOrIdentity() * *transform;
-  node.setTransform(own);
+  const double ox = coordinate(x, Axis::X), oy = coordinate(y, Axis::Y);
+  return QTransform::fromTranslate(-ox, -oy) * transform * QTransform::fromTranslate(ox, oy);
 }
 
 void GraphicsTreeBuilder::applyGroupEffects(GraphicsNode& node, const Style& style, int depth) {

@@ -55,6 +55,8 @@ private:
   bool passesConditions(const QDomElement& element) const;
   void applyTransform(GraphicsNode& node, const QDomElement& element, const Style& style) const;
   void applyGroupEffects(GraphicsNode& node, const Style& style, int depth);
+  // A transform about the element's transform-origin.
+  QTransform aroundOrigin(const QTransform& transform, const QDomElement& element, const Style& style) const;
 
   // Shapes.
   std::unique_ptr<GraphicsNode> buildShape(const QDomElement& element, const Style& style, int depth);

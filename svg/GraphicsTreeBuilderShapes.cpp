@@ -96,6 +96,20 @@ QList<Vertex> markerVertices(const QList<PathSegment>& segments) {
   return vertices;
 }
 
+// The three painting steps in order; an invalid list is the normal order.
+QStringList paintOrder(const Style& style) {
+  const QStringList normal{"fill", "stroke", "markers"};
+  const QStringList words = style.value(QStringLiteral("paint-order")).simplified().split(u' ', Qt::SkipEmptyParts);
+  QStringList order;
+  for (const QString& word : words) {
+    if (!normal.contains(word) || order.contains(word)) return normal;
+    order.append(word);
+  }
+  for (const QString& step : normal)
+    if (!order.contains(step)) order.append(step);
+  return order;
+}
+
 // Marker segments of a basic shape's outline: each subpath that returns to
 // its start is closed, as the equivalent path data would be.
 PathData segmentsOf(const QPainterPath& path) {
@@ -229,8 +243,9 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildShape(const QDomElement&
 StrokeStyle GraphicsTreeBuilder::strokeStyle(const Style& style) const {
   StrokeStyle stroke;
   const LengthContext lengths = lengthContext(style);
-  if (const auto width = parseLength(style.value(QStringLiteral("stroke-width"))))
-    stroke.width = std::max(0.0, lengths.toUser(*width, Axis::Diagonal));
+  // A negative width is an error and leaves the default.
+  if (const auto width = parseLength(style.value(QStringLiteral("stroke-width"))); width && width->value >= 0)
+    stroke.width = lengths.toUser(*width, Axis::Diagonal);
   const QString cap = style.value(QStringLiteral("stroke-linecap"));
   stroke.cap = cap == u"round" ? Qt::RoundCap : cap == u"square" ? Qt::SquareCap : Qt::FlatCap;
   const QString join = style.value(QStringLiteral("stroke-linejoin"));
@@ -271,11 +286,9 @@ void GraphicsTreeBuilder::applyPaint(ShapeNode& shape, const Style& style, const
   const TextPaint paint = textPaint(style, depth);
   shape.setFill(paint.fill, paint.fillOpacity, paint.fillRule);
   shape.setStroke(paint.stroke, paint.strokeOpacity, paint.strokeStyle);
-  const QStringList order = style.value(QStringLiteral("paint-order")).simplified().split(u' ');
-  const qsizetype fill = order.indexOf(QStringLiteral("fill"));
-  const qsizetype stroke = order.indexOf(QStringLiteral("stroke"));
-  const qsizetype markers = order.indexOf(QStringLiteral("markers"));
-  shape.setPaintOrder(stroke >= 0 && (fill < 0 || stroke < fill), markers == 0);
+  const QStringList order = paintOrder(style);
+  shape.setPaintOrder(order.indexOf(QStringLiteral("stroke")) < order.indexOf(QStringLiteral("fill")),
+                      order.front() == u"markers");
 }
 
 namespace {
@@ -304,10 +317,8 @@ TextPaint GraphicsTreeBuilder::textPaint(const Style& style, int depth) {
   paint.stroke = paintServer(paintValue(style, QStringLiteral("stroke")), style, depth);
   paint.strokeOpacity = opacityValue(style.value(QStringLiteral("stroke-opacity")));
   paint.strokeStyle = strokeStyle(style);
-  const QStringList order = style.value(QStringLiteral("paint-order")).simplified().split(u' ');
-  const qsizetype fill = order.indexOf(QStringLiteral("fill"));
-  const qsizetype stroke = order.indexOf(QStringLiteral("stroke"));
-  paint.strokeFirst = stroke >= 0 && (fill < 0 || stroke < fill);
+  const QStringList order = paintOrder(style);
+  paint.strokeFirst = order.indexOf(QStringLiteral("stroke")) < order.indexOf(QStringLiteral("fill"));
   return paint;
 }
 
@@ -519,7 +530,7 @@ std::shared_ptr<const ClipPath> GraphicsTreeBuilder::clipPath(const QString& val
   const auto transform = parseTransform(element.attribute(QStringLiteral("transform")));
   auto clip = std::make_shared<ClipPath>(std::move(content),
                                          element.attribute(QStringLiteral("clipPathUnits")) == u"objectBoundingBox",
-                                         transform.value_or(QTransform()));
+                                         aroundOrigin(transform.value_or(QTransform()), element, *style));
   bool ownBroken = false;
   if (auto outer = clipPath(style->own(QStringLiteral("clip-path")), depth, &ownBroken)) clip->setClip(outer);
   leave(element);
