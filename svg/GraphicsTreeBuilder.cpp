@@ -103,6 +103,13 @@ void GraphicsTreeBuilder::buildChildren(const QDomElement& element, const Style*
 std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildElement(const QDomElement& element,
                                                                 const Style* parentStyle, int depth) {
   if (depth > limits::MAX_ELEMENT_DEPTH || element.namespaceURI() != SVG_NAMESPACE) return nullptr;
+  if (nodes_ >= limits::MAX_NODES) {
+    if (nodes_++ == limits::MAX_NODES)
+      context_.userAgent().displayError(QStringLiteral("the drawing has more than %1 elements; the rest is left out")
+                                            .arg(limits::MAX_NODES));
+    return nullptr;
+  }
+  ++nodes_;
   if (!passesConditions(element)) return nullptr;
   const QString name = element.localName();
   static const QSet<QString> drawn = {"g", "a", "switch", "svg", "use", "rect", "circle", "ellipse",

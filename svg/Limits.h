@@ -11,6 +11,7 @@ inline constexpr int MAX_ELEMENT_DEPTH = 512;   // deeper elements are not drawn
 inline constexpr int MAX_USE_DEPTH = 16;        // use inside use inside ...
 inline constexpr int MAX_REFERENCE_DEPTH = 16;  // href chains of gradients and patterns
 inline constexpr int MAX_TEXT_CHARACTERS = 100000;
+inline constexpr int MAX_NODES = 250000;        // nodes of one tree, use copies included
 inline constexpr double MAX_COORDINATE = 1e9;     // larger numbers are taken as errors
 inline constexpr std::int64_t MAX_LAYER_PIXELS = 32 * 1024 * 1024;
 inline constexpr std::int64_t MAX_IMAGE_PIXELS = 64 * 1024 * 1024;

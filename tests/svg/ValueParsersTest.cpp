@@ -1,0 +1,88 @@
+#include "svg/PathParser.h"
+#include "svg/ValueParsers.h"
+#include "svg/ViewBox.h"
+
+#include <gtest/gtest.h>
+
+namespace tavu::svg {
+namespace {
+
+struct ViewBoxCase {
+  const char* text;
+  std::optional<QRectF> expected;
+};
+
+TEST(ViewBoxTest, ParsesFourNumbersAndRejectsTheRest) {
+  const ViewBoxCase cases[] = {
+      {"0 0 200 100", QRectF(0, 0, 200, 100)},
+      {" -10,5.5 , 20 1e1 ", QRectF(-10, 5.5, 20, 10)},
+      {"0 0 200", std::nullopt},
+      {"0 0 200 100 5", std::nullopt},
+      {"0 0 0 100", std::nullopt},
+      {"0 0 100 -1", std::nullopt},
+      {"a b c d", std::nullopt},
+      {"", std::nullopt},
+      {"0 0 1e400 10", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ViewBox::parse(QString::fromLatin1(c.text)), c.expected) << c.text;
+}
+
+TEST(ViewBoxTest, FitsTheViewBoxAsPreserveAspectRatioSays) {
+  const QRectF box(0, 0, 200, 100), port(0, 0, 100, 100);
+  EXPECT_EQ(ViewBox::transform(box, PreserveAspectRatio::parse(u"xMidYMid"), port), QTransform(0.5, 0, 0, 0.5, 0, 25));
+  EXPECT_EQ(ViewBox::transform(box, PreserveAspectRatio::parse(u"xMinYMin"), port), QTransform(0.5, 0, 0, 0.5, 0, 0));
+  EXPECT_EQ(ViewBox::transform(box, PreserveAspectRatio::parse(u"xMaxYMax slice"), port),
+            QTransform(1, 0, 0, 1, -100, 0));
+  EXPECT_EQ(ViewBox::transform(box, PreserveAspectRatio::parse(u"none"), port), QTransform(0.5, 0, 0, 1, 0, 0));
+}
+
+TEST(TransformTest, AppliesTheListFromTheRightAndInverts) {
+  const auto t = parseTransform(u"translate(10 20) scale(2) rotate(90)");
+  ASSERT_TRUE(t);
+  // rotate first, then scale, then translate
+  EXPECT_EQ(t->map(QPointF(1, 0)), QPointF(10, 22));
+  bool invertible = false;
+  const QTransform inverse = t->inverted(&invertible);
+  ASSERT_TRUE(invertible);
+  EXPECT_NEAR(inverse.map(QPointF(10, 22)).x(), 1, 1e-9);
+  EXPECT_NEAR(inverse.map(QPointF(10, 22)).y(), 0, 1e-9);
+  EXPECT_EQ(parseTransform(u"rotate(90 10 10)")->map(QPointF(20, 10)), QPointF(10, 20));
+  EXPECT_EQ(parseTransform(u"matrix(1,0,0,1,5,6)")->map(QPointF()), QPointF(5, 6));
+  EXPECT_FALSE(parseTransform(u"translate(10"));
+  EXPECT_FALSE(parseTransform(u"spin(10)"));
+  EXPECT_FALSE(parseTransform(u"scale(1 2 3)"));
+}
+
+TEST(ColorTest, ReadsTheCssForms) {
+  EXPECT_EQ(parseColor(u"#0f0"), QColor(0, 255, 0));
+  EXPECT_EQ(parseColor(u"#00800080"), QColor(0, 128, 0, 128));
+  EXPECT_EQ(parseColor(u"rgb(0, 50%, 0)"), QColor(0, 128, 0));
+  EXPECT_EQ(parseColor(u"rgba(0,0,255,0.5)")->alpha(), 128);
+  EXPECT_EQ(parseColor(u"Green"), QColor(0, 128, 0));
+  EXPECT_FALSE(parseColor(u"#qqq"));
+  EXPECT_FALSE(parseColor(u"nocolor"));
+}
+
+TEST(PathParserTest, DrawsUpToTheFirstError) {
+  const PathData whole = parsePathData(u"M10 10 L 20 10 L 20 20");
+  EXPECT_TRUE(whole.complete);
+  EXPECT_EQ(whole.path.elementCount(), 3);
+  const PathData broken = parsePathData(u"M10 10 L 20 10 L 20 x 30 30");
+  EXPECT_FALSE(broken.complete);
+  EXPECT_EQ(broken.path.elementCount(), 2);
+  EXPECT_EQ(broken.path.currentPosition(), QPointF(20, 10));
+  EXPECT_TRUE(parsePathData(u"L 10 10").path.isEmpty()) << "path data must start with a moveto";
+  // Implicit linetos, relative commands, compact numbers and arc flags.
+  const PathData compact = parsePathData(u"m10-5.5.5 10a5 5 0 1010 0z");
+  EXPECT_TRUE(compact.complete);
+  EXPECT_EQ(compact.path.elementAt(1), QPointF(10.5, 4.5));
+}
+
+TEST(PathParserTest, AbsurdNumbersEndThePath) {
+  const PathData data = parsePathData(u"M 0 0 L 1e300 5 L 10 10");
+  EXPECT_FALSE(data.complete);
+  EXPECT_EQ(data.path.elementCount(), 1);
+}
+
+}  // namespace
+}  // namespace tavu::svg
