@@ -143,12 +143,21 @@ TextRun place(const PendingRun& pending, double shift) {
 }
 
 // Characters shaped together: one style, up to the next absolute position.
+// Long stretches are cut, after a blank where there is one: laying out
+// costs more than linear time in the length.
+constexpr int MAX_STRETCH = 256;
+
 int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
   int end = start + 1;
-  while (end < n && !text.positions[end].x && !text.positions[end].y &&
+  while (end < n && end - start < MAX_STRETCH && !text.positions[end].x && !text.positions[end].y &&
          text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start])
     ++end;
+  if (end - start == MAX_STRETCH && end < n) {
+    const qsizetype blank = text.text.lastIndexOf(u' ', end - 1);
+    if (blank > start) end = int(blank) + 1;
+    if (text.text[end - 1].isHighSurrogate()) ++end;
+  }
   return end;
 }
 

@@ -15,8 +15,8 @@ public:
   // Paints the glyphs of every run, in order.
   virtual void paintTextRuns(const std::vector<TextRun>& runs, QPainter& painter) const;
   // Paints one kind of decoration of every run that has it.
-  void paintDecorations(const std::vector<TextRun>& runs, QPainter& painter,
-                        TextDecoration kind) const;
+  virtual void paintDecorations(const std::vector<TextRun>& runs, QPainter& painter,
+                                TextDecoration kind) const;
 
 protected:
   static void paintShape(QPainter& painter, const QPainterPath& shape, const TextPaint& paint,

@@ -1,0 +1,121 @@
+#include "svg/DocumentLoader.h"
+#include "svg/GraphicsTreeBuilder.h"
+#include "svg/StrokingTextPainter.h"
+#include "svg/TextNode.h"
+#include "tests/svg/SvgTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace tavu::svg::test {
+namespace {
+
+const TextNode* textNode(const Built& built, const QString& id) {
+  return dynamic_cast<const TextNode*>(built.node(id));
+}
+
+QStringList runTexts(const TextNode& node) {
+  QStringList texts;
+  for (const TextRun& run : node.textRuns()) texts.append(run.characters().text());
+  return texts;
+}
+
+TEST(TextTest, RunsSplitAtTspansAndPositionChanges) {
+  const auto built = build(svgDocument(
+      "<text id='t' x='10' y='50' font-size='10'>Hello <tspan>World</tspan> again"
+      "<tspan x='10' y='80'>Next</tspan><tspan dx='5'>Shifted</tspan></text>"));
+  const TextNode* node = textNode(built, "t");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(runTexts(*node), QStringList({"Hello ", "World", " again", "Next", "Shifted"}));
+  // Begin and end indexes count the node's characters.
+  const auto& runs = node->textRuns();
+  EXPECT_EQ(runs[0].characters().beginIndex(), 0);
+  EXPECT_EQ(runs[1].characters().beginIndex(), 6);
+  EXPECT_EQ(runs[1].characters().endIndex(), 11);
+  EXPECT_EQ(runs[4].characters().endIndex(), node->attributedText().text.size());
+  // Runs follow one another; the absolute position starts a new line.
+  EXPECT_GT(runs[1].layout().bounds()->left(), runs[0].layout().bounds()->left());
+  EXPECT_NEAR(runs[3].layout().bounds()->left(), 10, 1);
+  EXPECT_GT(runs[3].layout().bounds()->top(), runs[0].layout().bounds()->bottom());
+}
+
+TEST(TextTest, PerCharacterPositionsGiveOneRunEach) {
+  const auto built = build(svgDocument("<text id='t' x='10 20 30' y='50'>abcd</text>"));
+  EXPECT_EQ(runTexts(*textNode(built, "t")), QStringList({"a", "b", "cd"}));
+}
+
+TEST(TextTest, CollapsesWhiteSpaceUnlessPreserved) {
+  const auto built = build(svgDocument("<text id='t' y='20'>\n  two   words \n</text>"
+                                       "<text id='p' y='40' xml:space='preserve'> a  b</text>"));
+  EXPECT_EQ(textNode(built, "t")->attributedText().text, "two words");
+  EXPECT_EQ(textNode(built, "p")->attributedText().text, " a  b");
+}
+
+TEST(TextTest, CharacterHitTestsFindTheCharacterUnderThePoint) {
+  const auto built = build(svgDocument("<text id='t' x='10' y='50' font-size='20'>WWWW</text>"));
+  const TextNode* node = textNode(built, "t");
+  const TextRunLayout& layout = node->textRuns().front().layout();
+  const QRectF box = *layout.bounds();
+  ASSERT_GT(box.width(), 20);
+  const float y = float(box.center().y());
+  EXPECT_EQ(layout.hitTestChar(float(box.left() + 1), y), 0);
+  EXPECT_EQ(layout.hitTestChar(float(box.right() - 1), y), 3);
+  EXPECT_EQ(layout.hitTestChar(float(box.left() + box.width() * 0.375), y), 1);
+  EXPECT_FALSE(layout.hitTestChar(float(box.right() + 2), y));
+  EXPECT_FALSE(layout.hitTestChar(float(box.left() + 1), float(box.top() - 2)));
+  EXPECT_TRUE(node->contains(box.center()));
+  EXPECT_FALSE(node->contains(QPointF(box.right() + 2, box.center().y())));
+}
+
+TEST(TextTest, TextAnchorMovesTheChunk) {
+  const auto built = build(svgDocument("<text id='s' x='50' y='20'>Text</text>"
+                                       "<text id='m' x='50' y='40' text-anchor='middle'>Text</text>"
+                                       "<text id='e' x='50' y='60' text-anchor='end'>Text</text>"));
+  const QRectF start = *textNode(built, "s")->geometryBounds();
+  EXPECT_NEAR(start.left(), 50, 0.5);
+  EXPECT_NEAR(textNode(built, "m")->geometryBounds()->center().x(), 50, 0.5);
+  EXPECT_NEAR(textNode(built, "e")->geometryBounds()->right(), 50, 0.5);
+}
+
+// Records the order in which the painter draws the parts of a text.
+class RecordingTextPainter : public StrokingTextPainter {
+public:
+  mutable QStringList steps;
+  void paintTextRuns(const std::vector<TextRun>& runs, QPainter& painter) const override {
+    steps.append(QStringLiteral("text"));
+    StrokingTextPainter::paintTextRuns(runs, painter);
+  }
+  void paintDecorations(const std::vector<TextRun>& runs, QPainter& painter, TextDecoration kind) const override {
+    static const char* names[] = {"underline", "overline", "line-through"};
+    steps.append(QString::fromLatin1(names[int(kind)]));
+    StrokingTextPainter::paintDecorations(runs, painter, kind);
+  }
+};
+
+TEST(TextTest, TheContextsTextPainterLaysOutAndPaintsInDecorationOrder) {
+  const auto loaded = DocumentLoader::parse(
+      svgDocument("<text id='t' y='50' text-decoration='underline line-through overline'>Hi</text>"), QUrl());
+  ASSERT_TRUE(loaded.ok());
+  BridgeContext context(loaded.document, loaded.url, nullptr);
+  auto painter = std::make_shared<RecordingTextPainter>();
+  context.setTextPainter(painter);
+  GraphicsTreeBuilder builder(context);
+  const auto tree = builder.build();
+  const auto* node = dynamic_cast<const TextNode*>(context.graphicsNode(context.elementById("t")));
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(&node->textPainter(), painter.get());
+  const QImage image = render(*tree, QSize(100, 100));
+  EXPECT_EQ(painter->steps, QStringList({"underline", "overline", "text", "line-through"}));
+  const auto& layout = node->textRuns().front().layout();
+  for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
+    EXPECT_TRUE(layout.decoration(kind));
+  // The outline is what a painter replacing the glyphs would clear.
+  EXPECT_FALSE(node->outline().isEmpty());
+}
+
+TEST(TextTest, HugeTextIsCut) {
+  const auto built = build(svgDocument("<text id='t' y='50'>" + QByteArray(300000, 'x') + "</text>"));
+  EXPECT_LE(textNode(built, "t")->attributedText().text.size(), 20000);
+}
+
+}  // namespace
+}  // namespace tavu::svg::test
