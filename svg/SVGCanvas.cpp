@@ -20,8 +20,14 @@ namespace tavu::svg {
 class SVGCanvas::CanvasListener : public SVGCanvasListener {
 public:
   explicit CanvasListener(SVGCanvas* canvas) : canvas_(canvas) {}
+  // The build starts once every listener has heard of the load.
   void documentLoadingCompleted(const SVGDocumentLoaderEvent& event) override {
-    canvas_->startBuild(event.document, event.url);
+    QMetaObject::invokeMethod(
+        canvas_,
+        [canvas = canvas_, event, generation = quint64(canvas_->generation_)] {
+          if (generation == canvas->generation_) canvas->startBuild(event.document, event.url);
+        },
+        Qt::QueuedConnection);
   }
   void gvtBuildCompleted(const GVTTreeBuilderEvent& event) override {
     if (canvas_->pendingTree_) canvas_->setGraphicsNode(std::move(canvas_->pendingTree_), event.context);

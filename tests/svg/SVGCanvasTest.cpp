@@ -1,0 +1,147 @@
+#include "svg/CanvasGraphicsNode.h"
+#include "svg/Overlay.h"
+#include "svg/SVGCanvas.h"
+#include "tests/support/TestFiles.h"
+#include "tests/svg/SvgTestSupport.h"
+
+#include <QMouseEvent>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace tavu::svg::test {
+namespace {
+
+class RecordingListener : public SVGCanvasListener {
+public:
+  void documentLoadingStarted(const SVGDocumentLoaderEvent&) override { events.append("loading started"); }
+  void documentLoadingCompleted(const SVGDocumentLoaderEvent& e) override {
+    events.append("loading completed");
+    document = e.document;
+  }
+  void documentLoadingFailed(const SVGDocumentLoaderEvent& e) override {
+    events.append("loading failed");
+    message = e.message;
+  }
+  void gvtBuildStarted(const GVTTreeBuilderEvent& e) override {
+    events.append("build started");
+    context = e.context.get();
+  }
+  void gvtBuildCompleted(const GVTTreeBuilderEvent& e) override {
+    events.append("build completed");
+    tree = e.tree;
+  }
+  void gvtRenderingStarted(const GVTTreeRendererEvent&) override { events.append("rendering started"); }
+  void gvtRenderingCompleted(const GVTTreeRendererEvent&) override { events.append("rendering completed"); }
+  QStringList events;
+  QString message;
+  std::shared_ptr<QDomDocument> document;
+  BridgeContext* context = nullptr;
+  RootGraphicsNode* tree = nullptr;
+};
+
+class CornerOverlay : public Overlay {
+public:
+  void paint(QPainter& painter) override { painter.fillRect(0, 0, 5, 5, Qt::blue); }
+};
+
+class SVGCanvasTest : public testing::Test {
+protected:
+  void SetUp() override {
+    agent_ = std::make_shared<RecordingUserAgent>();
+    canvas_ = std::make_unique<SVGCanvas>(agent_);
+    canvas_->resize(200, 200);
+    canvas_->addListener(&listener_);
+  }
+  QString write(const QByteArray& svg) {
+    const QString path = folder_.filePath("drawing.svg");
+    tavu::test::writeFile(path, svg);
+    return path;
+  }
+  void loadAndWait(const QString& path, const char* last = "build completed") {
+    canvas_->loadSVGDocument(QUrl::fromLocalFile(path));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listener_.events.contains(QString::fromLatin1(last)); }, 10000))
+        << listener_.events.join(", ").toStdString();
+  }
+  QImage grab() { return canvas_->grab().toImage(); }
+
+  QTemporaryDir folder_;
+  std::shared_ptr<RecordingUserAgent> agent_;
+  RecordingListener listener_;
+  std::unique_ptr<SVGCanvas> canvas_;
+};
+
+const QByteArray DRAWING = svgDocument(
+    "<rect id='r' x='0' y='0' width='50' height='50' fill='#00ff00'/>"
+    "<a xlink:href='http://127.0.0.1:9/page'><rect id='link' x='50' y='50' width='50' height='50'/></a>");
+
+TEST_F(SVGCanvasTest, LoadsBuildsAndRendersInOrder) {
+  loadAndWait(write(DRAWING));
+  ASSERT_NE(canvas_->getGraphicsNode(), nullptr);
+  EXPECT_EQ(listener_.tree, canvas_->getGraphicsNode());
+  EXPECT_EQ(listener_.context, canvas_->getBridgeContext());
+  EXPECT_EQ(canvas_->getSVGDocument(), listener_.document);
+  const QImage image = grab();
+  EXPECT_EQ(listener_.events, QStringList({"loading started", "loading completed", "build started",
+                                           "build completed", "rendering started", "rendering completed"}));
+  EXPECT_EQ(image.pixelColor(25, 25), QColor(0, 255, 0));
+}
+
+TEST_F(SVGCanvasTest, ReportsAFailedLoadWithItsReason) {
+  loadAndWait(write("<svg xmlns='http://www.w3.org/2000/svg'><rect></svg>"), "loading failed");
+  EXPECT_TRUE(listener_.message.contains("line")) << listener_.message.toStdString();
+  EXPECT_EQ(canvas_->getGraphicsNode(), nullptr);
+  EXPECT_FALSE(listener_.events.contains("build started"));
+}
+
+TEST_F(SVGCanvasTest, RendersThroughTheRenderingTransformAndPaintsOverlays) {
+  loadAndWait(write(DRAWING));
+  // The toolkit's own viewBox mapping off, as the program above does it.
+  canvas_->getCanvasGraphicsNode()->setViewingTransform(QTransform());
+  canvas_->setRenderingTransform(QTransform::fromTranslate(100, 0));
+  CornerOverlay overlay;
+  canvas_->getOverlays().append(&overlay);
+  const QImage image = grab();
+  EXPECT_EQ(image.pixelColor(125, 25), QColor(0, 255, 0));
+  EXPECT_EQ(image.pixelColor(25, 25), QColor(255, 255, 255));
+  EXPECT_EQ(image.pixelColor(2, 2), QColor(0, 0, 255));
+}
+
+TEST_F(SVGCanvasTest, RebuildsAfterADomChange) {
+  loadAndWait(write(DRAWING));
+  QDomElement rect = canvas_->getBridgeContext()->elementById(QStringLiteral("r"));
+  rect.setAttribute(QStringLiteral("fill"), QStringLiteral("#0000ff"));
+  listener_.events.clear();
+  canvas_->rebuildGraphicsNode();
+  EXPECT_EQ(listener_.events, QStringList({"build started", "build completed"}));
+  EXPECT_EQ(grab().pixelColor(25, 25), QColor(0, 0, 255));
+  EXPECT_EQ(canvas_->getBridgeContext()->element(canvas_->getBridgeContext()->graphicsNode(rect)), rect);
+}
+
+TEST_F(SVGCanvasTest, ActivatingALinkAsksTheUserAgent) {
+  loadAndWait(write(DRAWING));
+  canvas_->show();
+  QTest::mouseClick(canvas_.get(), Qt::LeftButton, {}, QPoint(75, 75));
+  EXPECT_EQ(agent_->links, QStringList({"http://127.0.0.1:9/page"}));
+  QTest::mouseClick(canvas_.get(), Qt::LeftButton, {}, QPoint(25, 25));
+  EXPECT_EQ(agent_->links.size(), 1);
+}
+
+TEST_F(SVGCanvasTest, TheTreePaintsIntoAPrinter) {
+  loadAndWait(write(DRAWING));
+  const QString pdf = folder_.filePath("page.pdf");
+  {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QPainter painter(&printer);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(printer.resolution() / 96.0, printer.resolution() / 96.0);
+    canvas_->getGraphicsNode()->paint(painter);
+  }
+  EXPECT_TRUE(tavu::test::readAll(pdf).startsWith("%PDF"));
+}
+
+}  // namespace
+}  // namespace tavu::svg::test
