@@ -68,7 +68,7 @@ std::vector<int> codeSlots(const QString& text) {
     numbers.push_back(part.toInt(&ok));
     if (!ok) throw BarcodeData::FormatError("not a slot number: \"" + part.toStdString() + "\"");
   }
-  if (numbers.size() < 3) throw BarcodeData::FormatError("a code needs three numbers: \"" + text.toStdString() + "\"");
+  if (numbers.size() < 3) throw BarcodeData::FormatError("a code needs three slots: \"" + text.toStdString() + "\"");
   return numbers;
 }
 
@@ -89,42 +89,52 @@ BarcodeData::BarcodeData() = default;
 BarcodeData::BarcodeData(const QString& filePath, int index, int codeRange, const QRectF& viewPort,
                          const QRectF& printPort, const QString& title, const QString& description)
     : title(title),
-      v_x(round(viewPort.x())),
-      v_y(round(viewPort.y())),
-      v_width(round(viewPort.width())),
-      v_height(round(viewPort.height())),
-      p_x(round(printPort.x())),
-      p_y(round(printPort.y())),
-      p_width(round(printPort.width())),
-      p_height(round(printPort.height())),
       description(description),
       filePath(filePath),
       barcode(BarcodeManager::getCode(codeRange, index)),
       index(index),
       codeRange(codeRange) {
+  const std::array<double, 8> values = rectangleValues(viewPort, printPort);
+  for (size_t i = 0; i < values.size(); ++i) this->*rectangleAttributes()[i].second = round(values[i]);
   if (barcode.empty())
     throw std::invalid_argument("BarcodeData: index " + std::to_string(index) + " has no code over " +
-                                std::to_string(codeRange) + " numbers");
+                                std::to_string(codeRange) + " slots");
   out().println("BarcodeData: " + slotsText(barcode) + " index: " + QString::number(index));
 }
 
+// The rectangle values of the record, in the order of the line.
+const std::array<std::pair<QString, double BarcodeData::*>, 8>& BarcodeData::rectangleAttributes() {
+  static const std::array<std::pair<QString, double BarcodeData::*>, 8> attributes{{
+      {TAG_X, &BarcodeData::v_x},
+      {TAG_Y, &BarcodeData::v_y},
+      {TAG_WIDTH, &BarcodeData::v_width},
+      {TAG_HEIGHT, &BarcodeData::v_height},
+      {TAG_PX, &BarcodeData::p_x},
+      {TAG_PY, &BarcodeData::p_y},
+      {TAG_PWIDTH, &BarcodeData::p_width},
+      {TAG_PHEIGHT, &BarcodeData::p_height},
+  }};
+  return attributes;
+}
+
+std::array<double, 8> BarcodeData::rectangleValues(const QRectF& viewPort, const QRectF& printPort) {
+  return {viewPort.x(),  viewPort.y(),  viewPort.width(),  viewPort.height(),
+          printPort.x(), printPort.y(), printPort.width(), printPort.height()};
+}
+
 bool BarcodeData::equals(const QString& path, const QRectF& viewPort, const QRectF& printPort) const {
-  const std::array<double, 8> mine{v_x, v_y, v_width, v_height, p_x, p_y, p_width, p_height};
-  const std::array<double, 8> theirs{viewPort.x(),  viewPort.y(),  viewPort.width(),  viewPort.height(),
-                                     printPort.x(), printPort.y(), printPort.width(), printPort.height()};
-  for (size_t i = 0; i < mine.size(); ++i)
-    if (!(std::abs(mine[i] - theirs[i]) < TOLERANCE)) return false;
+  const std::array<double, 8> theirs = rectangleValues(viewPort, printPort);
+  for (size_t i = 0; i < theirs.size(); ++i)
+    if (!(std::abs(this->*rectangleAttributes()[i].second - theirs[i]) < TOLERANCE)) return false;
   return path == filePath;
 }
 
 QString BarcodeData::toSaveString(const QString& folder) const {
-  return TAG_START + attribute(TAG_CODERANGE, QString::number(codeRange)) +
-         attribute(TAG_INDEX, QString::number(index)) +
-         attribute(TAG_PATH, escaped(pathRelativeTo(folder, filePath))) + attribute(TAG_X, str(v_x)) +
-         attribute(TAG_Y, str(v_y)) + attribute(TAG_WIDTH, str(v_width)) + attribute(TAG_HEIGHT, str(v_height)) +
-         attribute(TAG_PX, str(p_x)) + attribute(TAG_PY, str(p_y)) + attribute(TAG_PWIDTH, str(p_width)) +
-         attribute(TAG_PHEIGHT, str(p_height)) + attribute(TAG_TITLE, escaped(title)) +
-         attribute(TAG_DESC, escaped(description)) + TAG_END;
+  QString line = TAG_START + attribute(TAG_CODERANGE, QString::number(codeRange)) +
+                 attribute(TAG_INDEX, QString::number(index)) +
+                 attribute(TAG_PATH, escaped(pathRelativeTo(folder, filePath)));
+  for (const auto& [name, field] : rectangleAttributes()) line += attribute(name, str(this->*field));
+  return line + attribute(TAG_TITLE, escaped(title)) + attribute(TAG_DESC, escaped(description)) + TAG_END;
 }
 
 FixedStreamTokenizer BarcodeData::makeStreamTokenizer(QTextStream* line) {
@@ -165,6 +175,12 @@ BarcodeData BarcodeData::parse(const QString& folder, const QString& line) {
 
 void BarcodeData::readAttribute(const QString& key, const QString& value, const QString& folder,
                                 const QString& line) {
+  for (const auto& [name, field] : rectangleAttributes()) {
+    if (key == name) {
+      this->*field = decimalValue(value);
+      return;
+    }
+  }
   if (key == TAG_CODE) {
     index = BarcodeManager::getCodeIndex(codeRange, codeSlots(value));
   } else if (key == TAG_INDEX) {
@@ -178,22 +194,6 @@ void BarcodeData::readAttribute(const QString& key, const QString& value, const 
     title = value;
   } else if (key == TAG_DESC) {
     description = value;
-  } else if (key == TAG_X) {
-    v_x = decimalValue(value);
-  } else if (key == TAG_Y) {
-    v_y = decimalValue(value);
-  } else if (key == TAG_WIDTH) {
-    v_width = decimalValue(value);
-  } else if (key == TAG_HEIGHT) {
-    v_height = decimalValue(value);
-  } else if (key == TAG_PX) {
-    p_x = decimalValue(value);
-  } else if (key == TAG_PY) {
-    p_y = decimalValue(value);
-  } else if (key == TAG_PWIDTH) {
-    p_width = decimalValue(value);
-  } else if (key == TAG_PHEIGHT) {
-    p_height = decimalValue(value);
   } else if (key != TAG_CLIP && key != TAG_SELECTION) {
     throw FormatError((line + "\n wrong tag in barcode:  " + key).toStdString());
   }

@@ -3,7 +3,9 @@
 #include <QRectF>
 #include <QString>
 #include <QTextStream>
+#include <array>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "util/Comparator.h"
@@ -84,6 +86,9 @@ class BarcodeData {
 
  private:
   BarcodeData();
+  static const std::array<std::pair<QString, double BarcodeData::*>, 8>& rectangleAttributes();
+  // The eight values of the two rectangles, in the same order.
+  static std::array<double, 8> rectangleValues(const QRectF& viewPort, const QRectF& printPort);
   void readAttribute(const QString& key, const QString& value, const QString& folder, const QString& line);
   void readPath(const QString& folder, const QString& value);
   static QString str(double v);

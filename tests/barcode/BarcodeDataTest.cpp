@@ -1,41 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "barcode/BarcodeData.h"
-#include "barcode/BarcodePaths.h"
+#include "tests/barcode/FolderTest.h"
 #include "tests/support/CapturedOutput.h"
-#include "tests/support/TestFiles.h"
 
 namespace tavu {
 namespace {
 
 const QRectF defaultPrintPort(0.75, 0.5, 10, 7.75);
 
-// A library folder "TAVU" in a temporary folder, in canonical form.
-class BarcodeDataTest : public testing::Test {
+class BarcodeDataTest : public test::FolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    folder = canonicalPath(root.path()) + "/TAVU";
-    ASSERT_TRUE(QDir().mkpath(folder));
-  }
-  // Creates the document and answers its path.
-  QString document(const QString& relative) const {
-    const QString path = folder + u'/' + relative;
-    test::writeFile(path, "<svg/>");
-    return path;
-  }
   BarcodeData record(const QString& path, const QRectF& viewPort = {0, 0, 100, 80}, const QString& title = {},
                      const QString& description = {}) const {
     return BarcodeData(path, 7, 20, viewPort, defaultPrintPort, title, description);
   }
-
-  QTemporaryDir root;
-  QString folder;
 };
 
 TEST_F(BarcodeDataTest, ExampleRecordWritesItsLineAndReadsBack) {
@@ -65,7 +47,7 @@ TEST_F(BarcodeDataTest, DocumentOutsideTheFolderKeepsItsAbsolutePath) {
 }
 
 TEST_F(BarcodeDataTest, RelativePathsAreReadInCanonicalForm) {
-  const QString other = canonicalPath(root.path()) + "/other/plan.svg";
+  const QString other = root + "/other/plan.svg";
   test::writeFile(other, "<svg/>");
   EXPECT_EQ(BarcodeData::parse(folder, "<BarcodeData path=\"../other/./plan.svg\"/>").getFilePath(), other);
   EXPECT_EQ(BarcodeData::parse(folder, "<BarcodeData path=\"not/yet/../there.svg\"/>").getFilePath(),

@@ -3,11 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <stdexcept>
 
 #include "barcode/BarcodeManager.h"
-#include "barcode/BarcodePaths.h"
+#include "tests/barcode/FolderTest.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
@@ -18,21 +17,10 @@ namespace {
 const QRectF printPort(0.75, 0.5, 10, 7.75);
 const QRectF viewPort(0, 0, 100, 80);
 
-// A user folder holding the library "default.tavu" and its documents.
-class BarcodeManagerTest : public testing::Test {
+// The library "default.tavu" of the user folder.
+class BarcodeManagerTest : public test::FolderTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(root.isValid());
-    userFolder = canonicalPath(root.path()) + "/TAVU";
-    ASSERT_TRUE(QDir().mkpath(userFolder));
-  }
-  QString library() const { return userFolder + "/default.tavu"; }
-  // Creates the document and answers its path.
-  QString document(const QString& relative) const {
-    const QString path = userFolder + u'/' + relative;
-    test::writeFile(path, "<svg/>");
-    return path;
-  }
+  QString library() const { return folder + "/default.tavu"; }
   void writeLibrary(const QStringList& lines) const {
     test::writeFile(library(), (lines.join("\r\n") + "\r\n").toUtf8());
   }
@@ -44,16 +32,13 @@ class BarcodeManagerTest : public testing::Test {
         .arg(path);
   }
   QStringList savedLines() const { return QString::fromUtf8(test::readAll(library())).split("\r\n"); }
-
-  QTemporaryDir root;
-  QString userFolder;
 };
 
 TEST_F(BarcodeManagerTest, MissingFileGivesAnEmptyLibraryThatTheFirstSaveCreates) {
   test::CapturedOutput output;
-  BarcodeManager manager("default.tavu", userFolder);
+  BarcodeManager manager("default.tavu", folder);
   EXPECT_EQ(manager.getFilePath(), library());
-  EXPECT_EQ(manager.getFolderPath(), userFolder);
+  EXPECT_EQ(manager.getFolderPath(), folder);
   EXPECT_EQ(manager.getFileName(), "default.tavu");
   EXPECT_EQ(manager.getCount(), 0);
   EXPECT_TRUE(output.text().contains("Can't read file: " + library() + "\n"));
@@ -66,22 +51,22 @@ TEST_F(BarcodeManagerTest, MissingFileGivesAnEmptyLibraryThatTheFirstSaveCreates
 }
 
 TEST_F(BarcodeManagerTest, AbsoluteLibraryPathIsUsedAsGiven) {
-  const QString elsewhere = canonicalPath(root.path()) + "/other/lib.tavu";
-  BarcodeManager manager(elsewhere, userFolder);
+  const QString elsewhere = root + "/other/lib.tavu";
+  BarcodeManager manager(elsewhere, folder);
   EXPECT_EQ(manager.getFilePath(), elsewhere);
-  EXPECT_EQ(manager.getFolderPath(), canonicalPath(root.path()) + "/other");
+  EXPECT_EQ(manager.getFolderPath(), root + "/other");
 }
 
 TEST_F(BarcodeManagerTest, NewViewsGetTheLowestFreeIndex) {
   writeLibrary({line(1, "a.svg"), line(2, "b.svg"), line(4, "c.svg")});
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   EXPECT_EQ(manager.makeBarcodeData(document("d.svg"), viewPort, printPort).getIndex(), 3);
   EXPECT_EQ(manager.makeBarcodeData(document("e.svg"), viewPort, printPort).getIndex(), 5);
   EXPECT_EQ(manager.getCount(), 5);
 }
 
 TEST_F(BarcodeManagerTest, TheSameViewKeepsItsRecordAndAnyValueMovedBeyondTheToleranceGetsANewOne) {
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   const QString plan = document("plan.svg");
   ASSERT_EQ(manager.makeBarcodeData(plan, viewPort, printPort).getIndex(), 1);
   EXPECT_EQ(manager.makeBarcodeData(plan, viewPort.adjusted(0.0004, 0, 0, 0), printPort).getIndex(), 1);
@@ -104,14 +89,14 @@ TEST_F(BarcodeManagerTest, EqualViewsAreFoundAgainAfterAReload) {
   const QRectF page(0.7499, 0.5004, 9.9995, 7.7501);
   std::vector<int> indexes;
   {
-    BarcodeManager manager(library(), userFolder);
+    BarcodeManager manager(library(), folder);
     for (const QRectF& view : views) indexes.push_back(manager.makeBarcodeData(plan, view, page).getIndex());
     manager.save();
   }
-  BarcodeManager reloaded(library(), userFolder);
+  BarcodeManager reloaded(library(), folder);
   ASSERT_EQ(reloaded.getCount(), 3);
   // Opened again through another spelling of the same path.
-  const QString sameDocument = userFolder + "/maps/../maps/./plan.svg";
+  const QString sameDocument = folder + "/maps/../maps/./plan.svg";
   for (size_t i = 0; i < views.size(); ++i)
     EXPECT_EQ(reloaded.makeBarcodeData(sameDocument, views[i], page).getIndex(), indexes[i]) << i;
   EXPECT_EQ(reloaded.getCount(), 3);
@@ -119,24 +104,24 @@ TEST_F(BarcodeManagerTest, EqualViewsAreFoundAgainAfterAReload) {
 
 TEST_F(BarcodeManagerTest, DocumentsReachedThroughALinkAreTheSameDocument) {
   const QString plan = document("maps/plan.svg");
-  ASSERT_TRUE(QFile::link(userFolder + "/maps", userFolder + "/shortcut"));
-  BarcodeManager manager(library(), userFolder);
+  ASSERT_TRUE(QFile::link(folder + "/maps", folder + "/shortcut"));
+  BarcodeManager manager(library(), folder);
   const int index = manager.makeBarcodeData(plan, viewPort, printPort).getIndex();
-  EXPECT_EQ(manager.makeBarcodeData(userFolder + "/shortcut/plan.svg", viewPort, printPort).getIndex(), index);
+  EXPECT_EQ(manager.makeBarcodeData(folder + "/shortcut/plan.svg", viewPort, printPort).getIndex(), index);
   EXPECT_EQ(manager.getDataAtIndex(0).getFilePath(), plan);
 }
 
 TEST_F(BarcodeManagerTest, PathsAreStoredRelativeToTheLibraryFolder) {
   const QString inside = document("maps/plan.svg");
-  const QString outside = canonicalPath(root.path()) + "/outside/map.svg";
+  const QString outside = root + "/outside/map.svg";
   test::writeFile(outside, "<svg/>");
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   manager.makeBarcodeData(inside, viewPort, printPort);
   manager.makeBarcodeData(outside, viewPort, printPort);
   manager.save();
   EXPECT_EQ(savedLines().mid(0, 2), (QStringList{line(1, "maps/plan.svg"), line(2, outside)}));
 
-  BarcodeManager reloaded(library(), userFolder);
+  BarcodeManager reloaded(library(), folder);
   ASSERT_EQ(reloaded.getCount(), 2);
   EXPECT_EQ(reloaded.getDataAtIndex(0).getFilePath(), inside);
   EXPECT_EQ(reloaded.getDataAtIndex(1).getFilePath(), outside);
@@ -144,14 +129,14 @@ TEST_F(BarcodeManagerTest, PathsAreStoredRelativeToTheLibraryFolder) {
 
 TEST_F(BarcodeManagerTest, SaveAsWritesPathsRelativeToTheNewFolder) {
   const QString inside = document("maps/plan.svg");
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   manager.makeBarcodeData(inside, viewPort, printPort);
-  const QString copy = userFolder + "/maps/copy.tavu";
+  const QString copy = folder + "/maps/copy.tavu";
   manager.saveAs(copy);
   EXPECT_EQ(manager.getFilePath(), copy);
-  EXPECT_EQ(manager.getFolderPath(), userFolder + "/maps");
+  EXPECT_EQ(manager.getFolderPath(), folder + "/maps");
   EXPECT_EQ(test::readAll(copy), (line(1, "plan.svg") + "\r\n").toUtf8());
-  EXPECT_EQ(BarcodeManager(copy, userFolder).getDataAtIndex(0).getFilePath(), inside);
+  EXPECT_EQ(BarcodeManager(copy, folder).getDataAtIndex(0).getFilePath(), inside);
 }
 
 TEST_F(BarcodeManagerTest, ABadLineIsReportedKeptAndItsIndexNeverGivenOut) {
@@ -159,7 +144,7 @@ TEST_F(BarcodeManagerTest, ABadLineIsReportedKeptAndItsIndexNeverGivenOut) {
   const QString garbled = "<Barcod index=\"5\" path=\"e.svg\"/>";
   writeLibrary({line(1, "a.svg"), bad, line(3, "c.svg"), garbled, line(4, "d.svg")});
   test::CapturedOutput output;
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   EXPECT_EQ(manager.getIndexArray(), (std::vector<int>{1, 3, 4}));
   EXPECT_TRUE(output.text().contains(library() + ":2: ")) << output.text().toStdString();
   EXPECT_TRUE(output.text().contains(library() + ":4: ")) << output.text().toStdString();
@@ -168,16 +153,16 @@ TEST_F(BarcodeManagerTest, ABadLineIsReportedKeptAndItsIndexNeverGivenOut) {
   manager.save();
   EXPECT_EQ(savedLines(), (QStringList{line(1, "a.svg"), line(3, "c.svg"), line(4, "d.svg"), line(6, "new.svg"),
                                        bad, garbled, ""}));
-  BarcodeManager reloaded(library(), userFolder);
+  BarcodeManager reloaded(library(), folder);
   EXPECT_EQ(reloaded.makeBarcodeData(document("newer.svg"), viewPort, printPort).getIndex(), 7);
 }
 
 TEST_F(BarcodeManagerTest, LinesOfTheSameIndexAreAllLoadedAndTheFirstAnswers) {
   writeLibrary({line(2, "first.svg"), line(1, "one.svg"), line(2, "second.svg")});
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   EXPECT_EQ(manager.getIndexArray(), (std::vector<int>{1, 2, 2}));
-  EXPECT_EQ(manager.getDataByCodeIndex(2)->getFilePath(), userFolder + "/first.svg");
-  EXPECT_EQ(manager.getData({0, 1, 3})->getFilePath(), userFolder + "/first.svg");
+  EXPECT_EQ(manager.getDataByCodeIndex(2)->getFilePath(), folder + "/first.svg");
+  EXPECT_EQ(manager.getData({0, 1, 3})->getFilePath(), folder + "/first.svg");
 }
 
 TEST_F(BarcodeManagerTest, AFullLibraryRefusesANewViewAndChangesNothing) {
@@ -185,7 +170,7 @@ TEST_F(BarcodeManagerTest, AFullLibraryRefusesANewViewAndChangesNothing) {
   for (int index = 1; index <= 1140; ++index)
     lines << (index == 700 ? "<BarcodeData index=\"700\" x=\"damaged\"/>" : line(index, QString("d%1.svg").arg(index)));
   writeLibrary(lines);
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   ASSERT_EQ(manager.getCount(), 1139);
   test::CapturedOutput output;
   try {
@@ -196,7 +181,7 @@ TEST_F(BarcodeManagerTest, AFullLibraryRefusesANewViewAndChangesNothing) {
   }
   EXPECT_TRUE(output.text().contains("barcode data base is full. Clean it \n"));
   EXPECT_EQ(manager.getCount(), 1139);
-  EXPECT_EQ(manager.makeBarcodeData(userFolder + "/d1140.svg", viewPort, printPort).getIndex(), 1140);
+  EXPECT_EQ(manager.makeBarcodeData(folder + "/d1140.svg", viewPort, printPort).getIndex(), 1140);
 
   manager.removeDataAtIndex(0);
   EXPECT_EQ(manager.makeBarcodeData(document("new.svg"), viewPort, printPort).getIndex(), 1);
@@ -204,18 +189,18 @@ TEST_F(BarcodeManagerTest, AFullLibraryRefusesANewViewAndChangesNothing) {
 
 TEST_F(BarcodeManagerTest, AddingAnIndexInUseIsRefused) {
   writeLibrary({line(1, "a.svg")});
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   test::CapturedOutput output;
-  manager.addData(BarcodeData(userFolder + "/b.svg", 1, 20, viewPort, printPort, "", ""));
+  manager.addData(BarcodeData(folder + "/b.svg", 1, 20, viewPort, printPort, "", ""));
   EXPECT_EQ(manager.getCount(), 1);
   EXPECT_TRUE(output.text().contains("BarcodeManager.addData(): attempt to add dublicate code\n"));
-  manager.addData(BarcodeData(userFolder + "/b.svg", 2, 20, viewPort, printPort, "", ""));
+  manager.addData(BarcodeData(folder + "/b.svg", 2, 20, viewPort, printPort, "", ""));
   EXPECT_EQ(manager.getCount(), 2);
 }
 
 TEST_F(BarcodeManagerTest, CodesFindTheirRecordsAndACodelessRecordMatchesNothing) {
   writeLibrary({line(1141, "none.svg"), line(388, "plan.svg")});
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   ASSERT_EQ(manager.getCount(), 2);
   EXPECT_EQ(manager.getData({2, 7, 13})->getIndex(), 388);
   EXPECT_FALSE(manager.getData({2, 7, 14}).has_value());
@@ -225,7 +210,7 @@ TEST_F(BarcodeManagerTest, CodesFindTheirRecordsAndACodelessRecordMatchesNothing
 
 TEST_F(BarcodeManagerTest, RecordsKeepFileOrderUntilSorted) {
   writeLibrary({line(5, "e.svg"), line(2, "b.svg"), line(9, "i.svg")});
-  BarcodeManager manager(library(), userFolder);
+  BarcodeManager manager(library(), folder);
   EXPECT_EQ(manager.getCodeAt(0), 5);
   EXPECT_EQ(manager.getIndexArray(), (std::vector<int>{2, 5, 9}));
   manager.sort();
@@ -248,7 +233,7 @@ class LibraryLineEndings : public BarcodeManagerTest, public testing::WithParamI
 
 TEST_P(LibraryLineEndings, EndALine) {
   test::writeFile(library(), (line(1, "a.svg") + GetParam().separator + line(2, "b.svg")).toUtf8());
-  EXPECT_EQ(BarcodeManager(library(), userFolder).getIndexArray(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(BarcodeManager(library(), folder).getIndexArray(), (std::vector<int>{1, 2}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, LibraryLineEndings,
@@ -259,19 +244,19 @@ INSTANTIATE_TEST_SUITE_P(Endings, LibraryLineEndings,
 TEST_F(BarcodeManagerTest, AFailedWriteLeavesTheOldFileAndTheLibraryPath) {
   writeLibrary({line(1, "a.svg")});
   const QByteArray original = test::readAll(library());
-  BarcodeManager manager(library(), userFolder);
-  for (int i = 0; i < 20; ++i) manager.makeBarcodeData(userFolder + QString("/d%1.svg").arg(i), viewPort, printPort);
-  const QString copy = userFolder + "/copy.tavu";
+  BarcodeManager manager(library(), folder);
+  for (int i = 0; i < 20; ++i) manager.makeBarcodeData(folder + QString("/d%1.svg").arg(i), viewPort, printPort);
+  const QString copy = folder + "/copy.tavu";
   {
     test::FileSizeLimit limit(1000);
     EXPECT_THROW(manager.save(), std::runtime_error);
     EXPECT_THROW(manager.saveAs(copy), std::runtime_error);
   }
   EXPECT_EQ(test::readAll(library()), original);
-  EXPECT_EQ(QDir(userFolder).entryList(QDir::Files), QStringList{"default.tavu"});
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"default.tavu"});
   EXPECT_EQ(manager.getFilePath(), library());
   manager.save();
-  EXPECT_EQ(BarcodeManager(library(), userFolder).getCount(), 21);
+  EXPECT_EQ(BarcodeManager(library(), folder).getCount(), 21);
 }
 
 }  // namespace
