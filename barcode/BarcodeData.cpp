@@ -7,7 +7,6 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <optional>
 #include <stdexcept>
 
 #include "barcode/BarcodeManager.h"
