@@ -8,10 +8,10 @@
 
 // The export of zlt_braille named like the function, bound at its first
 // call; a failed binding is tried again at the next call.
-#define ZLT_BRAILLE(function)                                                           \
-  ([]() -> decltype(&function) {                                                        \
+#define ZLT_BRAILLE(function)                                                                        \
+  ([]() -> decltype(&function) {                                                                     \
     static const auto bound = reinterpret_cast<decltype(&function)>(zltBraille().symbol(#function)); \
-    return bound;                                                                       \
+    return bound;                                                                                    \
   }())
 
 namespace tavu {
@@ -64,7 +64,9 @@ const QZGlyph& QZFont::getGlyph(int32_t code) const {
   return missingGlyph;
 }
 
-int32_t QZFont::nGetFont(const QString& path) { return ZLT_BRAILLE(QZFont_nGetFont)(QFile::encodeName(path).constData()); }
+int32_t QZFont::nGetFont(const QString& path) {
+  return ZLT_BRAILLE(QZFont_nGetFont)(QFile::encodeName(path).constData());
+}
 void QZFont::nDeleteFont(int32_t font) { ZLT_BRAILLE(QZFont_nDeleteFont)(font); }
 int32_t QZFont::nGetGlyphCount(int32_t font) { return ZLT_BRAILLE(QZFont_nGetGlyphCount)(font); }
 int32_t QZFont::nGetGlyphAtIndex(int32_t font, int32_t index) {

@@ -1,6 +1,5 @@
 #include "params/DecimalText.h"
 
-#include <clocale>
 #include <locale.h>
 #include <stdlib.h>
 

@@ -35,7 +35,7 @@ void setSettingsSyntax(FixedStreamTokenizer& tokenizer) {
 
 // A number as a parameter reads it: an integral one as an integer.
 QString numberText(double value) {
-  if (value == std::trunc(value) && std::fabs(value) <= 2147483647.0)
+  if (value == std::trunc(value) && value >= -2147483648.0 && value <= 2147483647.0)
     return QString::number(static_cast<qint64>(value));
   return decimal_text::doubleText(value);
 }
@@ -116,8 +116,7 @@ void Dlg_Preferences::savePreferences(const QString& path, const std::vector<Par
     return;
   }
   QString text;
-  for (const Parameter* parameter : params)
-    text += parameter->getName() + " = " + parameter->getStoredValue() + "\r\n";
+  for (const Parameter* parameter : params) text += parameter->getName() + " = " + parameter->getStoredValue() + "\r\n";
   QString error;
   if (!writeWholeFile(path, text.toUtf8(), &error)) out().println(where("savePreferences", path) + error);
 }

@@ -5,8 +5,7 @@ namespace tavu {
 ParameterString::ParameterString(const QString& name, const QString& desc, const QString& value)
     : ParameterBasic(name, desc, false), value(value) {}
 
-ParameterString::ParameterString(const QString& name, const QString& value)
-    : ParameterString(name, QString(), value) {}
+ParameterString::ParameterString(const QString& name, const QString& value) : ParameterString(name, QString(), value) {}
 
 QString ParameterString::getValue() const { return quoted(unquotedValue()); }
 

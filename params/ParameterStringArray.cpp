@@ -12,8 +12,7 @@ QStringList splitAtUnescapedCommas(const QString& joined) {
   QString piece;
   for (qsizetype i = 0; i < joined.size(); ++i) {
     const QChar c = joined.at(i);
-    const bool escapes = c == u'\\' && i + 1 < joined.size() &&
-                         (joined.at(i + 1) == u',' || joined.at(i + 1) == u'\\');
+    const bool escapes = c == u'\\' && i + 1 < joined.size() && (joined.at(i + 1) == u',' || joined.at(i + 1) == u'\\');
     if (escapes) {
       piece += joined.at(++i);
     } else if (c == u',') {
@@ -94,7 +93,8 @@ void ParameterStringArray::add(const QString& text) {
 
 void ParameterStringArray::add(int index, const QString& text) {
   std::lock_guard lock(mutex);
-  if (index < 0 || index > array.size()) throw std::out_of_range("ParameterStringArray.add: no position " + std::to_string(index));
+  if (index < 0 || index > array.size())
+    throw std::out_of_range("ParameterStringArray.add: no position " + std::to_string(index));
   array.insert(index, text);
 }
 

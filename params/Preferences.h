@@ -80,7 +80,7 @@ class Preferences {
   static ParameterFloat TouchpadPrintHeight;
   static ParameterFloat AnchorMarkSize;
   static ParameterFloat AnchorMarkOffset;
-  static ParameterInt StatusbarFontSize;   // key StatusBarFontSize
+  static ParameterInt StatusbarFontSize;     // key StatusBarFontSize
   static ParameterBoolean SpeekPrintDialog;  // key SpeakPrintDialog
   static ParameterBoolean TwoInOneMode;
   static ParameterInt ExportResolution;

@@ -18,7 +18,7 @@ struct Glyph {
   uint8_t height = 8;
   uint8_t width = 5;
   std::array<uint8_t, 3> kept{8, 5, 0};  // read from the file, not used
-  std::vector<uint8_t> bitmap;            // rows from the top; empty: none
+  std::vector<uint8_t> bitmap;           // rows from the top; empty: none
 
   int32_t stride() const { return (width + 3) / 4; }
   // 1 or 0; a glyph without bitmap answers 1 at every coordinate.

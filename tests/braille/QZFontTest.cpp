@@ -1,9 +1,8 @@
-#include "braille/QZFont.h"
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include "braille/QZFont.h"
 #include "braille/ZltBraille.h"
 #include "tests/support/TestFiles.h"
 #include "tools/qzfont/QzFontFile.h"
@@ -92,12 +91,11 @@ TEST_P(QZFontHollowBox, MissingGlyphIsAHollowBoxOfTheFirstGlyphsSize) {
   EXPECT_EQ(dotsOf(missing), c.dots);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, QZFontHollowBox,
-    testing::Values(HollowBox{"TwoByThreeIsAllBorder", 2, 3, {"oo", "oo", "oo"}},
-                    HollowBox{"FourByFourHasAHole", 4, 4, {"oooo", "o..o", "o..o", "oooo"}},
-                    HollowBox{"ZeroWidthBecomesOneColumn", 0, 2, {"o", "o"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, QZFontHollowBox,
+                         testing::Values(HollowBox{"TwoByThreeIsAllBorder", 2, 3, {"oo", "oo", "oo"}},
+                                         HollowBox{"FourByFourHasAHole", 4, 4, {"oooo", "o..o", "o..o", "oooo"}},
+                                         HollowBox{"ZeroWidthBecomesOneColumn", 0, 2, {"o", "o"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QZFontTest, UnreadableFileGivesAFontWithoutGlyphsAndA5By8Box) {
   const auto font = QZFont::getFont(folder.filePath("missing.qz"));

@@ -147,12 +147,13 @@ TEST_F(ZltBraille, LogsEveryStepOfALoadAndTheDelete) {
   EXPECT_EQ(log(), " Opening fnt file: " + p + "\n short name: " + p + "\nopening QZ file: " + p +
                        "\nfile opened\nfile size: " + QString::number(bytes.size()) +
                        "\nnum glyphs: 1\nmaxHeight: 8\nmaxWidth: 5\nname: Six dots\nsymbols read: 1\n"
-                       " deleting font: " + p + "-> done\n");
+                       " deleting font: " +
+                       p + "-> done\n");
 }
 
 TEST_F(ZltBraille, LongLogLinesAreCutAndKeepTheirLineEnd) {
-  const QString longPath = path(QString(300, u'a') + "/" + QString(300, u'b') + "/" + QString(300, u'c') + "/" +
-                                QString(300, u'd') + ".qz");
+  const QString longPath =
+      path(QString(300, u'a') + "/" + QString(300, u'b') + "/" + QString(300, u'c') + "/" + QString(300, u'd') + ".qz");
   loadPath(longPath);
   const QStringList lines = log().split(u'\n');
   ASSERT_GE(lines.size(), 6);

@@ -69,15 +69,15 @@ TEST_P(ParameterIntText, TruncatesThenClamps) {
   EXPECT_EQ(p.getIntValue(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParameterIntText,
-    testing::Values(IntText{"51", 0, 50, 50}, IntText{"-3.9", 0, 50, 0}, IntText{"12.9", 0, 50, 12},
-                    IntText{" 7 ", 0, 50, 7}, IntText{"+8", 0, 50, 8}, IntText{"1e1", 0, 50, 10},
-                    IntText{"3000000000", ParameterInt::MIN, ParameterInt::MAX, ParameterInt::MAX},
-                    IntText{"-3e9", ParameterInt::MIN, ParameterInt::MAX, ParameterInt::MIN},
-                    IntText{"-0.9", ParameterInt::MIN, ParameterInt::MAX, 0},
-                    IntText{"1e400", ParameterInt::MIN, ParameterInt::MAX, ParameterInt::MAX},
-                    IntText{"5", 10, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Texts, ParameterIntText,
+                         testing::Values(IntText{"51", 0, 50, 50}, IntText{"-3.9", 0, 50, 0},
+                                         IntText{"12.9", 0, 50, 12}, IntText{" 7 ", 0, 50, 7}, IntText{"+8", 0, 50, 8},
+                                         IntText{"1e1", 0, 50, 10},
+                                         IntText{"3000000000", ParameterInt::MIN, ParameterInt::MAX, ParameterInt::MAX},
+                                         IntText{"-3e9", ParameterInt::MIN, ParameterInt::MAX, ParameterInt::MIN},
+                                         IntText{"-0.9", ParameterInt::MIN, ParameterInt::MAX, 0},
+                                         IntText{"1e400", ParameterInt::MIN, ParameterInt::MAX, ParameterInt::MAX},
+                                         IntText{"5", 10, 0, 0}));
 
 TEST(ParameterInt, TextThatIsNoNumberFailsAndKeepsTheValue) {
   ParameterInt p("i", 5);
@@ -171,13 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
                     FloatForms{-2.5, "-2.5", "-2.5"}, FloatForms{0.001, "0.001", "0.001"},
                     FloatForms{0.0005, "5.0E-4", "0.0005"}, FloatForms{1e7, "1.0E7", "10000000.0"},
                     FloatForms{9999999, "9999999.0", "9999999.0"}, FloatForms{1.25e-5, "1.25E-5", "0.0000125"},
-                    FloatForms{-3.4028234663852886e38, "-3.4028235E38",
-                               "-340282346638528859811704183484516925440.0"}));
+                    FloatForms{-3.4028234663852886e38, "-3.4028235E38", "-340282346638528859811704183484516925440.0"}));
 
 TEST(ParameterFloat, IncrementFollowsTheMagnitude) {
-  const std::pair<double, double> steps[] = {{0, 0.01},  {1, 0.01},  {0.35, 0.01}, {0.05, 0.001},
-                                             {1.5, 0.1}, {7.75, 0.1}, {10, 0.1},    {10.5, 1},
-                                             {150, 10},  {-150, 10},  {std::numeric_limits<double>::infinity(), 0.01}};
+  const std::pair<double, double> steps[] = {{0, 0.01},
+                                             {1, 0.01},
+                                             {0.35, 0.01},
+                                             {0.05, 0.001},
+                                             {1.5, 0.1},
+                                             {7.75, 0.1},
+                                             {10, 0.1},
+                                             {10.5, 1},
+                                             {150, 10},
+                                             {-150, 10},
+                                             {std::numeric_limits<double>::infinity(), 0.01}};
   for (const auto& [value, step] : steps) EXPECT_DOUBLE_EQ(ParameterFloat::getIncrement(value), step) << value;
   EXPECT_DOUBLE_EQ(ParameterFloat("f", 7.75).getIncrement(), 0.1);
 }
@@ -260,7 +267,8 @@ TEST(ParameterString, QuotesItsTextAndStripsThemWhenSet) {
 
 TEST(ParameterString, StoredFormEscapesBackslashQuoteAndControls) {
   const ParameterString p("s", QString::fromUtf8("C:\\x \"y\"\r\n\t\x01 \u00fc"));
-  EXPECT_EQ(p.getStoredValue(), QString::fromUtf8(R"("C:\\x \"y\"\r\n\t\001 )" "\u00fc\""));
+  EXPECT_EQ(p.getStoredValue(), QString::fromUtf8(R"("C:\\x \"y\"\r\n\t\001 )"
+                                                  "\u00fc\""));
 }
 
 TEST(ParameterStringArray, SplitsAtCommasAndDropsEmptyPieces) {

@@ -1,5 +1,3 @@
-#include "params/Preferences.h"
-
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -8,6 +6,7 @@
 #include <algorithm>
 
 #include "params/Dlg_Preferences.h"
+#include "params/Preferences.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/TestFiles.h"
 #include "util/L.h"
@@ -52,14 +51,14 @@ TEST_F(PreferencesTest, DefaultsReadBackUnchanged) {
 }
 
 TEST_F(PreferencesTest, SettingsThatAreNotStoredIgnoreTheirKeysInTheFile) {
-  test::writeFile(settingsPath(), "StatusBarFontName = \"Arial\"\r\nOnlineHelpURL = \"x\"\r\nRoundingPrecision = 5\r\n");
+  test::writeFile(settingsPath(),
+                  "StatusBarFontName = \"Arial\"\r\nOnlineHelpURL = \"x\"\r\nRoundingPrecision = 5\r\n");
   Dlg_Preferences::readPreferences(settingsPath(), Preferences::settings);
   EXPECT_EQ(Preferences::StatusbarFontName.getStringValue(), "Tahoma");
   EXPECT_EQ(Preferences::RoundingPrecision.getFloatValue(), 0.10000000149011612);
   EXPECT_FALSE(Preferences::OnlineHelpURL.getStringValue().isEmpty());
-  for (const Parameter* p :
-       std::initializer_list<const Parameter*>{&Preferences::StatusbarFontName, &Preferences::OnlineHelpURL,
-                                               &Preferences::RoundingPrecision})
+  for (const Parameter* p : std::initializer_list<const Parameter*>{
+           &Preferences::StatusbarFontName, &Preferences::OnlineHelpURL, &Preferences::RoundingPrecision})
     EXPECT_EQ(std::count(Preferences::settings.begin(), Preferences::settings.end(), p), 0);
 }
 
@@ -86,7 +85,8 @@ TEST_F(PreferencesTest, CatalogueHoldsEveryLabel) {
   const QString catalogue = test::sourceFolder() + "/data/lib/locale/locale_en_US.txt";
   const L::Section labels = L::getLocaleFromFile(catalogue)->getSection(L::UI_DESCRIPTION);
   std::vector<Parameter*> all = Preferences::settings;
-  all.insert(all.end(), {&Preferences::StatusbarFontName, &Preferences::OnlineHelpURL, &Preferences::RoundingPrecision});
+  all.insert(all.end(),
+             {&Preferences::StatusbarFontName, &Preferences::OnlineHelpURL, &Preferences::RoundingPrecision});
   int labelled = 0;
   for (Parameter* p : all) {
     const QString label = p->getDescription();

@@ -51,8 +51,8 @@ struct AllKinds {
 
   AllKinds() { list.setValue(QStringList{"a,b", "c\\d", "\"q\"", "line\nbreak", "e\\", "/tmp/x y.svg"}); }
   std::vector<Parameter*> all() {
-    return {&smallest, &largest, &floatMax, &floatMin, &tinyNormal, &tiniest, &fraction, &large, &digits,
-            &negative, &on,      &off,      &choice,   &path,       &quotedEnds, &empty, &list};
+    return {&smallest, &largest, &floatMax, &floatMin, &tinyNormal, &tiniest,    &fraction, &large, &digits,
+            &negative, &on,      &off,      &choice,   &path,       &quotedEnds, &empty,    &list};
   }
 };
 
@@ -142,28 +142,30 @@ TEST_P(SettingsTokens, ReadAsPairsOfTokens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsTokens,
-    testing::Values(
-        TokenCase{"OneLine", "PointerSize = 25", "unset", "unset", 25},
-        TokenCase{"KeysIgnoreCaseAndNeedNoEquals", "pointersize 7", "unset", "unset", 7},
-        TokenCase{"ValuesAreClamped", "PointerSize = 250", "unset", "unset", 100},
-        TokenCase{"AnySeparators", "a ==== \r\n\r\n\t x\nb=y", "x", "y", 10},
-        TokenCase{"LineEndsOfEveryKind", "a x\rb y\r\nPointerSize 3\n", "x", "y", 3},
-        TokenCase{"Comments", "// a 1\r\na x /* b 2\r\n PointerSize 3 */ b y\r\n/ PointerSize 4\r\n", "x", "y", 10},
-        TokenCase{"NumbersAsIntegerTextWhenIntegral", "a 10.0 b 5.", "10", "5", 10},
-        TokenCase{"NumbersAsShortestDecimals", "a 0.75 b -.5", "0.75", "-0.5", 10},
-        TokenCase{"LargeNumbersSaturateTheInt", "PointerSize -3000000000", "unset", "unset", 1},
-        TokenCase{"QuotedTextWithEscapes", R"(a "x \"y\" \\z\n" b "tab\there\101")", "x \"y\" \\z\n", "tab\there" "A",
-                  10},
-        TokenCase{"UnescapedBackslashIsLost", R"(a "C:\Temp")", "C:Temp", "unset", 10},
-        TokenCase{"QuoteLeftOpenEndsAtTheLineEnd", "a \"open\r\nb y", "open", "y", 10},
-        TokenCase{"WordsTakeDigitsMinusAndUnderscore", "a x_1-2 b _y", "x_1-2", "_y", 10},
-        TokenCase{"CharactersBeyondAsciiAreWordCharacters", "a caf\xC3\xA9", QString::fromUtf8("caf\u00e9"), "unset",
-                  10},
-        TokenCase{"LastTokenWithoutPartnerIsIgnored", "a x b", "x", "unset", 10},
-        TokenCase{"KeyWithoutValuePairsWithTheNextKey", "Foo =\r\nPointerSize = 7", "unset", "unset", 10},
-        TokenCase{"UnknownKeysAreSkipped", "Unknown 1 a x", "x", "unset", 10},
-        TokenCase{"LaterPairOfAKeyWins", "a x a y", "y", "unset", 10},
-        TokenCase{"EmptyFile", "", "unset", "unset", 10}),
+    testing::Values(TokenCase{"OneLine", "PointerSize = 25", "unset", "unset", 25},
+                    TokenCase{"KeysIgnoreCaseAndNeedNoEquals", "pointersize 7", "unset", "unset", 7},
+                    TokenCase{"ValuesAreClamped", "PointerSize = 250", "unset", "unset", 100},
+                    TokenCase{"AnySeparators", "a ==== \r\n\r\n\t x\nb=y", "x", "y", 10},
+                    TokenCase{"LineEndsOfEveryKind", "a x\rb y\r\nPointerSize 3\n", "x", "y", 3},
+                    TokenCase{"Comments", "// a 1\r\na x /* b 2\r\n PointerSize 3 */ b y\r\n/ PointerSize 4\r\n", "x",
+                              "y", 10},
+                    TokenCase{"NumbersAsIntegerTextWhenIntegral", "a 10.0 b 5.", "10", "5", 10},
+                    TokenCase{"NumbersAsShortestDecimals", "a 0.75 b -.5", "0.75", "-0.5", 10},
+                    TokenCase{"LargeNumbersSaturateTheInt", "PointerSize -3000000000", "unset", "unset", 1},
+                    TokenCase{"QuotedTextWithEscapes", R"(a "x \"y\" \\z\n" b "tab\there\101")", "x \"y\" \\z\n",
+                              "tab\there"
+                              "A",
+                              10},
+                    TokenCase{"UnescapedBackslashIsLost", R"(a "C:\Temp")", "C:Temp", "unset", 10},
+                    TokenCase{"QuoteLeftOpenEndsAtTheLineEnd", "a \"open\r\nb y", "open", "y", 10},
+                    TokenCase{"WordsTakeDigitsMinusAndUnderscore", "a x_1-2 b _y", "x_1-2", "_y", 10},
+                    TokenCase{"CharactersBeyondAsciiAreWordCharacters", "a caf\xC3\xA9", QString::fromUtf8("caf\u00e9"),
+                              "unset", 10},
+                    TokenCase{"LastTokenWithoutPartnerIsIgnored", "a x b", "x", "unset", 10},
+                    TokenCase{"KeyWithoutValuePairsWithTheNextKey", "Foo =\r\nPointerSize = 7", "unset", "unset", 10},
+                    TokenCase{"UnknownKeysAreSkipped", "Unknown 1 a x", "x", "unset", 10},
+                    TokenCase{"LaterPairOfAKeyWins", "a x a y", "y", "unset", 10},
+                    TokenCase{"EmptyFile", "", "unset", "unset", 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BadCharacter {
@@ -182,25 +184,24 @@ TEST_P(SettingsBadCharacter, AppliesNothingAndKeepsTheFileAside) {
   ParameterString a("a", "unset");
   Dlg_Preferences::readPreferences(settingsPath(), {&a});
   EXPECT_EQ(a.getStringValue(), "unset");
-  EXPECT_TRUE(output.text().startsWith("line: " + QString::number(c.line) + "\nwrong character in parameters: " +
-                                       c.character + "\n"))
+  EXPECT_TRUE(output.text().startsWith("line: " + QString::number(c.line) +
+                                       "\nwrong character in parameters: " + c.character + "\n"))
       << output.text().toStdString();
   EXPECT_TRUE(output.text().contains(settingsPath() + ".bad"));
   EXPECT_FALSE(QFile::exists(settingsPath()));
   EXPECT_EQ(test::readAll(settingsPath() + ".bad"), c.file);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, SettingsBadCharacter,
-    testing::Values(BadCharacter{"PeriodAlone", "a = x\r\n.\r\n", 2, ".(46)"},
-                    BadCharacter{"NoDigitBeforeThePoint", "a = x\r\nb = .5", 2, ".(46)"},
-                    BadCharacter{"MinusWithoutANumber", "a = x -y", 1, "-(45)"},
-                    BadCharacter{"SingleQuote", "a 'x'", 1, "'(39)"},
-                    BadCharacter{"Comma", "a x,y", 1, ",(44)"},
-                    BadCharacter{"PointAfterAWord", "a x.y", 1, ".(46)"},
-                    BadCharacter{"Delete", "a x\n\n\x7f", 3, QString(QChar(127)) + "(127)"},
-                    BadCharacter{"UnquotedBackslash", "a \\Temp", 1, "\\(92)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, SettingsBadCharacter,
+                         testing::Values(BadCharacter{"PeriodAlone", "a = x\r\n.\r\n", 2, ".(46)"},
+                                         BadCharacter{"NoDigitBeforeThePoint", "a = x\r\nb = .5", 2, ".(46)"},
+                                         BadCharacter{"MinusWithoutANumber", "a = x -y", 1, "-(45)"},
+                                         BadCharacter{"SingleQuote", "a 'x'", 1, "'(39)"},
+                                         BadCharacter{"Comma", "a x,y", 1, ",(44)"},
+                                         BadCharacter{"PointAfterAWord", "a x.y", 1, ".(46)"},
+                                         BadCharacter{"Delete", "a x\n\n\x7f", 3, QString(QChar(127)) + "(127)"},
+                                         BadCharacter{"UnquotedBackslash", "a \\Temp", 1, "\\(92)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, BadCharacterOnLine2LeavesZoomStepAtItsDefault) {
   test::CapturedOutput output;
@@ -208,9 +209,10 @@ TEST_F(SettingsFile, BadCharacterOnLine2LeavesZoomStepAtItsDefault) {
   ParameterFloat zoomStep("ZoomStep", "Zoom Step", 1.2f, 1.001f, 2);
   Dlg_Preferences::readPreferences(settingsPath(), {&zoomStep});
   EXPECT_EQ(zoomStep.getFloatValue(), static_cast<double>(1.2f));
-  EXPECT_EQ(output.text(), "line: 2\nwrong character in parameters: .(46)\n"
-                           "the settings file could not be read; it is kept as " +
-                               settingsPath() + ".bad\n");
+  EXPECT_EQ(output.text(),
+            "line: 2\nwrong character in parameters: .(46)\n"
+            "the settings file could not be read; it is kept as " +
+                settingsPath() + ".bad\n");
 }
 
 TEST_F(SettingsFile, RefusedValueEndsTheReadingThereAndKeepsTheFileAside) {

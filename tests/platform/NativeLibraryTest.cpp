@@ -1,7 +1,6 @@
-#include "platform/NativeLibrary.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/NativeLibrary.h"
 #include "tests/support/TestFiles.h"
 
 namespace tavu::platform {

@@ -1,5 +1,3 @@
-#include "tools/qzfont/BrailleAsciiFont.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +5,7 @@
 #include "braille/QZFont.h"
 #include "braille/ZltBraille.h"
 #include "tests/support/TestFiles.h"
+#include "tools/qzfont/BrailleAsciiFont.h"
 
 namespace tavu {
 namespace {
@@ -69,10 +68,10 @@ TEST_F(InstalledFont, HoldsTheCharacters32To126In5By8Cells) {
 
 TEST_F(InstalledFont, EncodesBrailleAscii) {
   const std::pair<char, const char*> samples[] = {
-      {' ', ""},      {'A', "1"},   {'B', "12"},   {'J', "245"}, {'K', "13"},  {'Z', "1356"},   {'W', "2456"},
-      {'1', "2"},     {'0', "356"}, {'=', "123456"}, {'#', "3456"}, {',', "6"}, {'@', "4"},     {'_', "456"},
-      {'!', "2346"},  {'"', "5"},   {'\\', "1256"}, {'a', "1"},   {'z', "1356"}, {'`', "4"},    {'~', "45"},
-      {'{', "246"},   {'|', "1256"}, {'}', "12456"}};
+      {' ', ""},     {'A', "1"},   {'B', "12"},   {'J', "245"},    {'K', "13"},    {'Z', "1356"},
+      {'W', "2456"}, {'1', "2"},   {'0', "356"},  {'=', "123456"}, {'#', "3456"},  {',', "6"},
+      {'@', "4"},    {'_', "456"}, {'!', "2346"}, {'"', "5"},      {'\\', "1256"}, {'a', "1"},
+      {'z', "1356"}, {'`', "4"},   {'~', "45"},   {'{', "246"},    {'|', "1256"},  {'}', "12456"}};
   for (const auto& [character, dots] : samples) EXPECT_EQ(dotNumbers(font->getGlyph(character)), dots) << character;
 }
 

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   }
   const std::string font = tavu::qzfont::brailleAsciiFont();
   QString error;
-  if (!tavu::writeWholeFile(QString::fromLocal8Bit(argv[1]), QByteArray(font.data(), static_cast<qsizetype>(font.size())),
-                            &error)) {
+  if (!tavu::writeWholeFile(QString::fromLocal8Bit(argv[1]),
+                            QByteArray(font.data(), static_cast<qsizetype>(font.size())), &error)) {
     std::fprintf(stderr, "%s: %s\n", argv[1], error.toLocal8Bit().constData());
     return 1;
   }
