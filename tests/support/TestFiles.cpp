@@ -21,6 +21,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+void writeScript(const QString& path, const QString& body) {
+  writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
+  QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 QString stageFolder() { return qEnvironmentVariable("TAVU_STAGE_DIR"); }
 
 QString sourceFolder() { return qEnvironmentVariable("TAVU_SOURCE_DIR"); }

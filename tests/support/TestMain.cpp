@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
   setenv("XDG_STATE_HOME", (root + "/state").constData(), 1);
   setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
   setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
+  setenv("TAVU_STAGE_DIR", TAVU_BUILT_STAGE_DIR, 0);
+  setenv("TAVU_SOURCE_DIR", TAVU_BUILT_SOURCE_DIR, 0);
   QDir().mkpath(home.path() + "/runtime");
   QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner);

@@ -19,8 +19,7 @@ class ExecTest : public testing::Test {
  protected:
   QString script(const QString& body) {
     const QString path = folder.path() + "/with blanks/my script.sh";
-    test::writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    test::writeScript(path, body);
     return path;
   }
   QTemporaryDir folder;

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 #include "util/L.h"
 
@@ -142,30 +140,13 @@ TEST_F(LTest, SaveKeepsTheOldFileAsBackupAndWritesOnlyWhenModified) {
   EXPECT_EQ(L::getLocaleFromFile(path("locale_en_US.txt"))->getSection("MESSAGE").value("New key"), "?");
 }
 
-// Files may grow to a small size only, so writing a big catalogue fails
-// whatever rights the test runs with.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
 TEST_F(LTest, FailedSaveLeavesTheCatalogueInPlace) {
   const QByteArray original = "\n#MESSAGE\nHello = Hello\n";
   test::writeFile(path("locale_en_US.txt"), original);
   L::init(folder.path());
   L::get("MESSAGE", QString(5000, u'k'));
   {
-    FileSizeLimit limit(1000);
+    test::FileSizeLimit limit(1000);
     EXPECT_FALSE(L::getCurrentL()->save());
   }
   EXPECT_EQ(test::readAll(path("locale_en_US.txt")), original);

@@ -1,0 +1,89 @@
+#include "native/launcher/Launcher.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <cstdlib>
+
+#include "native/launcher/Processes.h"
+#include "platform/LogFile.h"
+
+namespace tavu::launcher {
+
+namespace {
+
+constexpr const char* ALERT_TEXT = "Unable to start TAVU";
+
+// TAVU_LAUNCHER_MAX_LOOKS, read by the launcher alone, lets the tests shorten
+// the wait for the main frame; a missing or bad value keeps MAX_LOOKS.
+int maxLooks() {
+  const char* value = std::getenv("TAVU_LAUNCHER_MAX_LOOKS");
+  if (!value) return Launcher::MAX_LOOKS;
+  char* end = nullptr;
+  const long looks = std::strtol(value, &end, 10);
+  return (*value && !*end && looks > 0 && looks <= Launcher::MAX_LOOKS) ? static_cast<int>(looks)
+                                                                        : Launcher::MAX_LOOKS;
+}
+
+void showAlert() {
+  auto* box = new QMessageBox(QMessageBox::NoIcon, "Alert!", ALERT_TEXT, QMessageBox::Ok);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
+}
+
+}  // namespace
+
+Launcher::Launcher(std::string programFolder, MainFrameFinder& finder, bool withDisplay)
+    : libFolder_(programFolder + "/lib"), finder_(finder), withDisplay_(withDisplay), looksLeft_(maxLooks()) {
+  lookTimer_.setInterval(LOOK_INTERVAL_MS);
+  connect(&lookTimer_, &QTimer::timeout, this, &Launcher::lookForMainFrame);
+}
+
+Launcher::~Launcher() {
+  if (mainProgramWait_.joinable()) mainProgramWait_.join();
+}
+
+bool Launcher::start(const std::vector<std::string>& arguments) {
+  if (withDisplay_) {
+    splash_ = std::make_unique<Splash>();
+    splash_->show();
+  }
+  lookTimer_.start();
+  // The programs are started by full path; the lib folder becomes their
+  // working folder.
+  if (chdir(libFolder_.c_str()) != 0) platform::appendLogLine(LOG_FILE, "chdir( " + libFolder_ + " ) failed");
+  createProcess(libFolder_ + "/zlt_speech_srv", {});
+  mainProgram_ = startAwaitedProcess(libFolder_ + "/TavuViewerMain", arguments);
+  if (mainProgram_ <= 0) return false;
+  mainProgramWait_ = std::thread(&Launcher::waitForMainProgramEnd, this);
+  return true;
+}
+
+void Launcher::lookForMainFrame() {
+  if (finder_.hasViewableWindowOf(mainProgram_)) {
+    lookTimer_.stop();
+    if (splash_) splash_->finish();
+  } else if (--looksLeft_ <= 0) {
+    giveUpWaitingForMainFrame();
+  }
+}
+
+void Launcher::giveUpWaitingForMainFrame() {
+  lookTimer_.stop();
+  if (!withDisplay_) {
+    platform::appendLogLine(LOG_FILE, ALERT_TEXT);
+    return;
+  }
+  splash_->finish();
+  showAlert();
+}
+
+// Runs on a thread of its own; the event loop ends through a queued call.
+void Launcher::waitForMainProgramEnd() {
+  awaitProcessEnd(mainProgram_);
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+}
+
+}  // namespace tavu::launcher
