@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(home.path() + "/runtime");
   QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner);
+  setenv("TAVU_STAGE_DIR", TAVU_BUILD_STAGE_DIR, 0);
+  setenv("TAVU_SOURCE_DIR", TAVU_BUILD_SOURCE_DIR, 0);
   // Tests that need a real display ask for the xcb platform themselves.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   testing::InitGoogleTest(&argc, argv);
