@@ -42,6 +42,7 @@ class MessageWindow {
   // answers the message it is handling, drops what is still queued, passes
   // WM_DESTROY and ends.
   void destroy();
+  bool isDestroyed() const { return destroyed_; }
 
   // On the window's thread, inside the procedure: a modal loop that goes on
   // serving messages until done() holds or the window is destroyed. wake()

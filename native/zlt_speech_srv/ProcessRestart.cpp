@@ -34,11 +34,11 @@ void restartNow() {
   _exit(255);
 }
 
-void onFatalSignal(int signal) {
+void onFatalSignal(int number) {
   restartNow();
   // A restart was already under way: end as the signal would have.
-  ::signal(signal, SIG_DFL);
-  raise(signal);
+  signal(number, SIG_DFL);
+  raise(number);
 }
 
 }  // namespace
@@ -46,11 +46,14 @@ void onFatalSignal(int signal) {
 void ProcessRestart::prepare() {
   const std::string path = platform::executablePath();
   if (path.size() < sizeof(programPath)) std::memcpy(programPath, path.c_str(), path.size() + 1);
+}
+
+void ProcessRestart::guardFatalSignals() {
   struct sigaction action {};
   action.sa_handler = onFatalSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_NODEFER;
-  for (const int signal : FATAL_SIGNALS) sigaction(signal, &action, nullptr);
+  for (const int number : FATAL_SIGNALS) sigaction(number, &action, nullptr);
 }
 
 void ProcessRestart::restart() { restartNow(); }

@@ -36,6 +36,8 @@ void QtServerHost::showInformation(const std::string& title, const std::string& 
 }
 
 int QtServerHost::runModal(std::function<int()> dialog) {
+  // A window on its way out shows nothing more; its end closes what is open.
+  if (window_->isDestroyed()) return 0;
   struct Outcome {
     std::atomic<bool> done{false};
     std::atomic<int> result{0};

@@ -65,8 +65,11 @@ int main(int argc, char** argv) {
       [&](platform::MessageWindow& self, const platform::WindowMessage& message) {
         host.setWindow(&self);
         const int32_t result = server.handle(message);
+        if (message.number == platform::WM_CREATE) ProcessRestart::guardFatalSignals();
+        // exit, not quit: quit would first ask the open dialogs to close,
+        // and the message dialog refuses.
         if (message.number == platform::WM_DESTROY)
-          QMetaObject::invokeMethod(&application, &QCoreApplication::quit, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(&application, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         return result;
       },
       &error);

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstring>
 #include <thread>
 
@@ -196,6 +198,35 @@ TEST(ServerProcessStart, EndsWithoutRestartWhenNoVoiceCanBeFound) {
   SpeechServerProcess server(wavFolder.path(), {"ESPEAK_DATA_PATH=" + noData.path()});
   EXPECT_EQ(server.waitForExit(), 255);
   EXPECT_THAT(server.output().toStdString(), testing::HasSubstr("Unable to enumerate TTS voices"));
+}
+
+// The first window whose title is title, waiting for it; 0 when none.
+QString findDisplayWindow(const QString& title) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title});
+    search.waitForFinished();
+    const QString found = QString::fromUtf8(search.readAllStandardOutput()).section(u'\n', 0, 0);
+    if (!found.isEmpty()) return found;
+    QThread::msleep(100);
+  }
+  return {};
+}
+
+TEST(ServerProcessStart, OnADisplayItsMessageDialogWaitsForAChoiceWhileRequestsAreServed) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs a display (xvfb-run)";
+  QTemporaryDir wavFolder, noData;
+  ASSERT_TRUE(QDir().mkpath(noData.path() + "/espeak-ng-data"));
+  SpeechServerProcess server(wavFolder.path(), {"QT_QPA_PLATFORM=xcb", "ESPEAK_DATA_PATH=" + noData.path()});
+  const QString dialog = findDisplayWindow(QStringLiteral("Norvane Speech Server"));
+  ASSERT_FALSE(dialog.isEmpty()) << server.output().toStdString();
+  EXPECT_EQ(platform::sendMessage(server.address(), {MSG_GETVOICECOUNT, 0, 0}), 0);
+  // Escape is not one of its choices.
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_EQ(server.waitForExit(500ms), std::nullopt);
+  // A newer server closes it, dialog and all.
+  platform::postMessage(server.address(), {platform::WM_CLOSE, 0, 0});
+  EXPECT_EQ(server.waitForExit(), 0);
 }
 
 }  // namespace

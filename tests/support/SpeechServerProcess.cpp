@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -11,7 +12,6 @@
 #include <algorithm>
 
 #include "native/zlt_speech_protocol/SpeechProtocol.h"
-#include "tests/support/TestFiles.h"
 
 namespace tavu::test {
 
@@ -20,6 +20,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Calls check every 20 ms until it holds or the time is up.
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 template <typename Check>
 bool waitFor(std::chrono::milliseconds timeout, Check check) {
   const Clock::time_point deadline = Clock::now() + timeout;
@@ -44,7 +49,7 @@ SpeechServerProcess::SpeechServerProcess(const QString& wavFolder, const QString
   const QString log = outputFolder_.filePath(QStringLiteral("output.log"));
   process_->setStandardOutputFile(log, QIODevice::Append);
   process_->setStandardErrorFile(log, QIODevice::Append);
-  process_->start(stageFolder() + QStringLiteral("/lib/zlt_speech_srv"), QStringList());
+  process_->start(qEnvironmentVariable("TAVU_STAGE_DIR") + QStringLiteral("/lib/zlt_speech_srv"), QStringList());
   process_->waitForStarted();
 }
 

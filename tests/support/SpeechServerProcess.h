@@ -16,9 +16,10 @@ namespace tavu::test {
 
 using namespace std::chrono_literals;
 
-// The real speech server of the stage folder, started by a test with its
-// utterances going to WAV files of a folder of its own. Every server still
-// running in the test's runtime folder is closed when it goes.
+// The real speech server of the stage folder ($TAVU_STAGE_DIR), started by a
+// test or benchmark with its utterances going to WAV files of a folder of
+// its own. Every server still running in the runtime folder is closed when
+// it goes.
 class SpeechServerProcess {
  public:
   // extra: further environment settings, "NAME=value".
