@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,13 +13,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <cstring>
 #include <thread>
 
 #include "native/zlt_speech_protocol/MappedText.h"
 #include "native/zlt_speech_protocol/SpeechProtocol.h"
 #include "platform/SharedMapping.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/RawEndpoint.h"
 #include "tests/support/SpeechServerProcess.h"
 #include "tests/support/TestFiles.h"
 
@@ -30,45 +29,6 @@ namespace {
 using namespace speech_protocol;
 using namespace std::chrono_literals;
 using test::SpeechServerProcess;
-
-constexpr uint32_t FRAME_MAGIC = 0x4D564154;
-
-std::string endpointPath(int processId) {
-  return std::string(getenv("XDG_RUNTIME_DIR")) + "/tavu/ZLT_SPEECH/" + std::to_string(processId) + ".sock";
-}
-
-int connectRaw(int processId) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, endpointPath(processId).c_str());
-  const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-std::vector<char> sentFrame(uint32_t number, uint32_t wParam = 0) {
-  const uint32_t words[] = {FRAME_MAGIC, 1, number, wParam, 0};
-  std::vector<char> bytes(sizeof(words));
-  std::memcpy(bytes.data(), words, sizeof(words));
-  return bytes;
-}
-
-// Sends bytes as one packet on a connection of its own; true when anything
-// came back.
-bool answered(int processId, const std::vector<char>& bytes) {
-  const int fd = connectRaw(processId);
-  if (fd < 0) return false;
-  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  timeval timeout{3, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-  char reply[64];
-  const ssize_t received = recv(fd, reply, sizeof(reply), 0);
-  close(fd);
-  return received > 0;
-}
 
 class ServerProcessTest : public testing::Test {
  protected:
@@ -117,29 +77,20 @@ TEST_F(ServerProcessTest, AnswersUnknownMessagesWithZeroAndGoesOn) {
   EXPECT_TRUE(test::isServing(server->address()));
 }
 
-TEST_F(ServerProcessTest, DropsMalformedShortAndOversizedPacketsAndGoesOn) {
-  std::vector<char> badMagic = sentFrame(MSG_GETVOICECOUNT);
-  badMagic[0] = 'X';
-  std::vector<char> tooLong = sentFrame(MSG_GETVOICECOUNT);
-  tooLong.resize(tooLong.size() + 1);
-  const std::vector<std::vector<char>> broken = {
-      {}, {'\x01', '\x02'}, badMagic, tooLong, std::vector<char>(100000, 'z')};
-  for (const auto& bytes : broken) EXPECT_FALSE(answered(server->processId(), bytes)) << bytes.size();
-  EXPECT_TRUE(answered(server->processId(), sentFrame(MSG_GETVOICECOUNT)));
-  EXPECT_TRUE(test::isServing(server->address()));
-}
-
-TEST_F(ServerProcessTest, SurvivesClientsThatDieMidRequest) {
-  for (const bool sendFirst : {false, true}) {
-    const pid_t child = fork();
-    if (child == 0) {
-      const int fd = connectRaw(server->processId());
-      // A voice change takes a while: the client is gone before the answer.
-      if (sendFirst) ::send(fd, sentFrame(MSG_INIT_VOICE, 5).data(), 20, MSG_NOSIGNAL);
-      _exit(0);
-    }
-    waitpid(child, nullptr, 0);
+// The window's own tests go through every kind of broken packet; here the
+// program as a whole must take them and a client that vanishes.
+TEST_F(ServerProcessTest, SurvivesBrokenPacketsAndClientsThatVanishMidRequest) {
+  const int processId = server->processId();
+  EXPECT_FALSE(test::answersPacket(WINDOW_CLASS, processId, {'x', 'y'}));
+  EXPECT_FALSE(test::answersPacket(WINDOW_CLASS, processId, std::vector<char>(100000, 'z')));
+  const pid_t child = fork();
+  if (child == 0) {
+    // A voice change takes a while: the client is gone before the answer.
+    const std::vector<char> request = test::requestFrame(MSG_INIT_VOICE, 5);
+    ::send(test::connectRaw(WINDOW_CLASS, processId), request.data(), request.size(), MSG_NOSIGNAL);
+    _exit(0);
   }
+  waitpid(child, nullptr, 0);
   EXPECT_TRUE(test::isServing(server->address()));
 }
 
@@ -147,7 +98,7 @@ TEST_F(ServerProcessTest, AnotherUserReachesNeitherTheServerNorItsMapping) {
   const int processId = server->processId();
   const std::string mapping = "/ZLT_SPEECH." + std::to_string(geteuid());
   const auto stranger = test::runAsOtherUser([&] {
-    const bool found = platform::findWindow(WINDOW_CLASS).has_value() || connectRaw(processId) >= 0;
+    const bool found = platform::findWindow(WINDOW_CLASS).has_value() || test::connectRaw(WINDOW_CLASS, processId) >= 0;
     const bool mapped = shm_open(mapping.c_str(), O_RDWR, 0) >= 0;
     return found || mapped ? 1 : 0;
   });
@@ -155,7 +106,8 @@ TEST_F(ServerProcessTest, AnotherUserReachesNeitherTheServerNorItsMapping) {
   EXPECT_EQ(*stranger, 0);
   // One that gets past the folders is turned away by the server.
   const auto intruder = test::runAsOtherUser(
-      [&] { return answered(processId, sentFrame(MSG_SETPITCH, 77)) ? 1 : 0; }, true);
+      [&] { return test::answersPacket(WINDOW_CLASS, processId, test::requestFrame(MSG_SETPITCH, 77)) ? 1 : 0; },
+      true);
   EXPECT_EQ(intruder, 0);
   EXPECT_EQ(send(MSG_GETPITCH), 200);
 }

@@ -18,6 +18,7 @@
 #include "platform/MessageWindow.h"
 #include "platform/WindowMessages.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/RawEndpoint.h"
 
 namespace tavu::platform {
 namespace {
@@ -99,48 +100,22 @@ class WindowProcess {
   int status_ = -1;
 };
 
-// A raw connection to the window's endpoint, to send what the library
-// never would.
-int connectRaw(int32_t processId) {
-  const std::string path = classFolder() + "/" + std::to_string(processId) + ".sock";
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strcpy(address.sun_path, path.c_str());
-  const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
-// Sends bytes as one packet; true when the window answered anything.
+int connectRaw(int32_t processId) { return test::connectRaw(CLASS, processId); }
 bool answersRawPacket(int32_t processId, const std::vector<char>& bytes) {
-  const int fd = connectRaw(processId);
-  if (fd < 0) return false;
-  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-  timeval timeout{2, 0};
-  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
-  char reply[64];
-  const ssize_t received = recv(fd, reply, sizeof(reply), 0);
-  close(fd);
-  return received > 0;
+  return test::answersPacket(CLASS, processId, bytes);
 }
 
-std::vector<char> frame(uint32_t magic, uint32_t delivery, uint32_t number) {
-  const uint32_t words[] = {magic, delivery, number, 0, 0};
-  std::vector<char> bytes(sizeof(words));
-  std::memcpy(bytes.data(), words, sizeof(words));
-  return bytes;
-}
+// A window of this process whose procedure records what it sees.
+class RecordedWindowTest : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(window); }
+  int32_t id() const { return window->address().processId; }
 
-constexpr uint32_t MAGIC = 0x4D564154;
-constexpr uint32_t SENT = 1;
-
-TEST(MessageWindow, AnswersSentMessagesAndSeesCreationAndDestructionFirstAndLast) {
   Recorder recorder;
-  auto window = MessageWindow::create(CLASS, recorder.procedure());
-  ASSERT_TRUE(window);
+  std::unique_ptr<MessageWindow> window = MessageWindow::create(CLASS, recorder.procedure());
+};
+
+TEST_F(RecordedWindowTest, AnswersSentMessagesAndSeesCreationAndDestructionFirstAndLast) {
   const auto found = findWindow(CLASS);
   ASSERT_TRUE(found);
   EXPECT_EQ(*found, window->address());
@@ -276,39 +251,35 @@ TEST(MessageWindow, AModalLoopKeepsServing) {
   EXPECT_EQ(sendMessage(window->address(), {WM_USER + 1, 6, 0}), 6);
 }
 
-TEST(MessageWindow, DropsMalformedPacketsAndKeepsServing) {
-  Recorder recorder;
-  auto window = MessageWindow::create(CLASS, recorder.procedure());
-  ASSERT_TRUE(window);
-  const int32_t id = window->address().processId;
-  const std::vector<std::vector<char>> malformed = {
-      {},                                 // empty
-      {'a', 'b', 'c'},                    // short
-      frame(0x12345678, SENT, WM_USER),   // wrong magic
-      frame(MAGIC, 9, WM_USER),           // neither sent nor posted
-      std::vector<char>(4000, 'x'),       // oversized
-  };
-  for (const auto& bytes : malformed) EXPECT_FALSE(answersRawPacket(id, bytes)) << bytes.size();
-  std::vector<char> longer = frame(MAGIC, SENT, WM_USER);
+TEST_F(RecordedWindowTest, DropsMalformedPacketsAndKeepsServing) {
+  std::vector<char> longer = test::requestFrame(WM_USER);
   longer.push_back(0);
-  EXPECT_FALSE(answersRawPacket(id, longer));
-  EXPECT_TRUE(answersRawPacket(id, frame(MAGIC, SENT, WM_USER + 9)));
+  const std::vector<std::vector<char>> malformed = {
+      {},                                                  // empty
+      {'a', 'b', 'c'},                                     // short
+      test::requestFrame(WM_USER, 0, test::FRAME_SENT, 0x12345678),  // wrong magic
+      test::requestFrame(WM_USER, 0, 9),                   // neither sent nor posted
+      longer,                                              // one byte too many
+      std::vector<char>(100000, 'x'),                      // oversized
+  };
+  for (const auto& bytes : malformed) EXPECT_FALSE(answersRawPacket(id(), bytes)) << bytes.size();
+  EXPECT_TRUE(answersRawPacket(id(), test::requestFrame(WM_USER + 9)));
   EXPECT_THAT(recorder.numbers(), ElementsAre(WM_CREATE, WM_USER + 9));
 }
 
 TEST(MessageWindow, SurvivesClientsThatDieMidRequest) {
-  Recorder recorder;
-  auto window = MessageWindow::create(CLASS, recorder.procedure());
+  auto window = MessageWindow::create(CLASS, [](MessageWindow&, const WindowMessage& message) {
+    // Slow enough that its sender is gone before the answer.
+    if (message.number == WM_USER + 1) std::this_thread::sleep_for(100ms);
+    return static_cast<int32_t>(message.wParam + 1);
+  });
   ASSERT_TRUE(window);
-  const int32_t id = window->address().processId;
   for (const bool sendFirst : {false, true}) {
     const pid_t child = fork();
     if (child == 0) {
-      const int fd = connectRaw(id);
-      if (sendFirst) {
-        const std::vector<char> bytes = frame(MAGIC, SENT, WM_USER + 1);
-        send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-      }
+      const int fd = connectRaw(window->address().processId);
+      const std::vector<char> bytes = test::requestFrame(WM_USER + 1);
+      if (sendFirst) send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
       _exit(0);
     }
     waitpid(child, nullptr, 0);
@@ -316,21 +287,17 @@ TEST(MessageWindow, SurvivesClientsThatDieMidRequest) {
   EXPECT_EQ(sendMessage(window->address(), {WM_USER + 2, 1, 0}), 2);
 }
 
-TEST(MessageWindow, AnotherUserCannotReachTheWindow) {
-  Recorder recorder;
-  auto window = MessageWindow::create(CLASS, recorder.procedure());
-  ASSERT_TRUE(window);
-  const int32_t id = window->address().processId;
+TEST_F(RecordedWindowTest, AnotherUserCannotReachTheWindow) {
   // Kept out by the private folders.
   const auto stranger = test::runAsOtherUser([&] {
-    const bool reached = findWindow(CLASS) || connectRaw(id) >= 0;
+    const bool reached = findWindow(CLASS) || connectRaw(id()) >= 0;
     return reached ? 1 : 0;
   });
   if (!stranger) GTEST_SKIP() << "switching users needs root";
   EXPECT_EQ(*stranger, 0);
   // Past the folders, the window itself checks who is calling.
   const auto intruder = test::runAsOtherUser(
-      [&] { return answersRawPacket(id, frame(MAGIC, SENT, WM_USER + 5)) ? 1 : 0; }, true);
+      [&] { return answersRawPacket(id(), test::requestFrame(WM_USER + 5)) ? 1 : 0; }, true);
   EXPECT_EQ(intruder, 0);
   EXPECT_THAT(recorder.numbers(), ElementsAre(WM_CREATE));
 }
