@@ -1,7 +1,6 @@
 #include "platform/MessageEndpoint.h"
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +32,14 @@ std::string socketPath(const std::string& folder, int32_t processId) {
   return folder + "/" + std::to_string(processId) + ".sock";
 }
 
+std::optional<sockaddr_un> socketAddress(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address.sun_path)) return std::nullopt;
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  return address;
+}
+
 bool peerIsSameUser(int fd) {
   ucred peer{};
   socklen_t length = sizeof(peer);
@@ -46,19 +53,16 @@ int connectTo(const WindowAddress& window) {
     errno = ENOENT;
     return -1;
   }
-  const std::string path = socketPath(folder, window.processId);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.size() >= sizeof(address.sun_path)) {
+  const auto address = socketAddress(socketPath(folder, window.processId));
+  if (!address) {
     errno = ENAMETOOLONG;
     return -1;
   }
-  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
   int result;
   do {
-    result = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    result = connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address));
   } while (result != 0 && errno == EINTR);
   if (result != 0 || !peerIsSameUser(fd)) {
     const int error = result != 0 ? errno : EACCES;

@@ -3,7 +3,10 @@
 // The wire format and socket helpers shared by the two ends of window
 // messages (WindowMessages.cpp, MessageWindow.cpp); not for other code.
 
+#include <sys/un.h>
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/WindowMessages.h"
@@ -33,6 +36,9 @@ struct ReplyFrame {
 std::string classFolder(const std::string& windowClass);
 
 std::string socketPath(const std::string& folder, int32_t processId);
+
+// The socket address of path; none when the path is too long for one.
+std::optional<sockaddr_un> socketAddress(const std::string& path);
 
 // True when the process at the other end of the connected socket runs as
 // this process's effective user.

@@ -4,7 +4,6 @@
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,20 +31,18 @@ bool fail(std::string* error, const std::string& reason) {
 // place once it listens, so a visible endpoint always answers. -1 on failure.
 int listenAt(const std::string& folder, const std::string& path, std::string* error) {
   const std::string temporary = folder + "/" + std::to_string(getpid()) + ".new";
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (temporary.size() >= sizeof(address.sun_path)) {
+  const auto address = socketAddress(temporary);
+  if (!address) {
     fail(error, "endpoint path too long: " + path);
     return -1;
   }
-  std::memcpy(address.sun_path, temporary.c_str(), temporary.size() + 1);
   const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) {
     fail(error, std::string("socket: ") + std::strerror(errno));
     return -1;
   }
   unlink(temporary.c_str());
-  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof(*address)) != 0 ||
       chmod(temporary.c_str(), 0600) != 0 || listen(fd, SOMAXCONN) != 0 ||
       rename(temporary.c_str(), path.c_str()) != 0) {
     fail(error, "cannot listen at " + path + ": " + std::strerror(errno));

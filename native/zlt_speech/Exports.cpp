@@ -136,10 +136,12 @@ void Engine_doMessageLoop(int32_t count) {
 }
 
 void Engine_setToolkitInterfacePath(const char* path) {
-  std::lock_guard lock(toolkitPathMutex);
-  const size_t length = path ? strnlen(path, sizeof(toolkitInterfacePath) - 1) : 0;
-  std::memcpy(toolkitInterfacePath, path ? path : "", length);
-  toolkitInterfacePath[length] = 0;
+  guarded([=] {
+    std::lock_guard lock(toolkitPathMutex);
+    const size_t length = path ? strnlen(path, sizeof(toolkitInterfacePath) - 1) : 0;
+    std::memcpy(toolkitInterfacePath, path ? path : "", length);
+    toolkitInterfacePath[length] = 0;
+  });
 }
 
 void Engine_nSetMSAAState(uint8_t on) { AccessibilityState::instance().accessibility = on ? 1 : 0; }

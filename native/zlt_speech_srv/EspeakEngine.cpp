@@ -119,7 +119,7 @@ bool EspeakEngine::speak(std::u16string_view text) {
       espeak_ng_Synthesize(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
                            reinterpret_cast<void*>(static_cast<uintptr_t>(utterance)));
   if (status == ENS_OK) return true;
-  if (recorder_) recorder_->finish(utterance);
+  if (recorder_) recorder_->forget(utterance);
   // A full queue drops this text; anything else is a failing engine.
   return status == ENS_FIFO_BUFFER_FULL;
 }

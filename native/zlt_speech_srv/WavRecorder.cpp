@@ -79,6 +79,11 @@ void WavRecorder::finish(uint64_t utterance) {
   write(utterance, finished);
 }
 
+void WavRecorder::forget(uint64_t utterance) {
+  std::lock_guard lock(mutex_);
+  open_.erase(utterance);
+}
+
 void WavRecorder::finishAll() {
   std::map<uint64_t, Utterance> finished;
   {

@@ -26,6 +26,8 @@ class WavRecorder {
   // From the engine's thread.
   void addSamples(uint64_t utterance, const int16_t* samples, int count);
   void finish(uint64_t utterance);
+  // An utterance the engine refused: no files.
+  void forget(uint64_t utterance);
   // Writes every utterance still open (after a stop).
   void finishAll();
 
