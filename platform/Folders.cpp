@@ -60,6 +60,13 @@ bool makeFolders(const std::string& path, unsigned mode) {
   return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool makePrivateFolder(const std::string& path) {
+  if (!makeFolders(path, 0700)) return false;
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) return false;
+  return (info.st_mode & 077) == 0 || chmod(path.c_str(), 0700) == 0;
+}
+
 std::string stateFolder() { return xdgFolder("XDG_STATE_HOME", "/.local/state"); }
 
 std::string configFolder() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }

@@ -27,4 +27,9 @@ std::string homeFolder();
 // folder exists afterwards and is not a symbolic link.
 bool makeFolders(const std::string& path, unsigned mode);
 
+// Creates path and its missing parents like makeFolders; true when path is
+// then a folder of this user that no one else may enter (a folder of this
+// user with wider modes is narrowed to 0700).
+bool makePrivateFolder(const std::string& path);
+
 }  // namespace tavu::platform

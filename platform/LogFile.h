@@ -8,6 +8,9 @@ namespace tavu::platform {
 // Full path of a log file of the system: <state folder>/<fileName>.
 std::string logFilePath(const std::string& fileName);
 
+// Writes all of text to the descriptor; false when it could not.
+bool writeToDescriptor(int fd, std::string_view text);
+
 // Appends text to the file at path, opening and closing it for this one write:
 // append-only, never through a symbolic link, created mode 0600.
 // False when the file could not be opened or written.

@@ -1,0 +1,69 @@
+#include "native/zlt_speech_srv/QtServerHost.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <atomic>
+#include <cstdio>
+#include <memory>
+
+#include "native/zlt_speech_srv/MessageDialog.h"
+#include "native/zlt_speech_srv/ProcessRestart.h"
+#include "platform/MessageWindow.h"
+
+namespace tavu::speech_server {
+
+RestartChoice QtServerHost::askRestart(const std::string& message) {
+  if (!hasDisplay_) {
+    std::fprintf(stderr, "Norvane Speech Server: %s\n", message.c_str());
+    return RestartChoice::CLOSE_WITHOUT_RESTART;
+  }
+  return static_cast<RestartChoice>(
+      runModal([message] { return MessageDialog(QString::fromStdString(message)).exec(); }));
+}
+
+void QtServerHost::showInformation(const std::string& title, const std::string& text) {
+  if (!hasDisplay_) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    return;
+  }
+  runModal([title, text] {
+    QMessageBox box(QMessageBox::Information, QString::fromStdString(title), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    return box.exec();
+  });
+}
+
+int QtServerHost::runModal(std::function<int()> dialog) {
+  // A window on its way out shows nothing more; its end closes what is open.
+  if (window_->isDestroyed()) return 0;
+  struct Outcome {
+    std::atomic<bool> done{false};
+    std::atomic<int> result{0};
+  };
+  // Shared: the window may be destroyed while the dialog is still open.
+  const auto outcome = std::make_shared<Outcome>();
+  platform::MessageWindow* window = window_;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [outcome, window, dialog = std::move(dialog)] {
+        outcome->result = dialog();
+        outcome->done = true;
+        window->wake();
+      },
+      Qt::QueuedConnection);
+  window->serveUntil([&] { return outcome->done.load(); });
+  return outcome->result;
+}
+
+void QtServerHost::restart() { ProcessRestart::restart(); }
+
+void QtServerHost::exitProcess(int status) {
+  std::fflush(nullptr);
+  _exit(status & 0xFF);
+}
+
+void QtServerHost::destroyWindow() { window_->destroy(); }
+
+}  // namespace tavu::speech_server

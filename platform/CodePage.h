@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tavu::platform {
+
+// The system's 8-bit code page is UTF-8 here. Unpaired surrogates and
+// malformed bytes become U+FFFD, so every result is well formed.
+std::string toUtf8(std::u16string_view text);
+std::u16string fromUtf8(std::string_view text);
+
+}  // namespace tavu::platform

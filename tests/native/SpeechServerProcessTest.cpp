@@ -1,0 +1,185 @@
+// The real zlt_speech_srv of the stage folder, spoken to through its window
+// and mapping as the speech library does, and as misbehaving peers would.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <thread>
+
+#include "native/zlt_speech_protocol/MappedText.h"
+#include "native/zlt_speech_protocol/SpeechProtocol.h"
+#include "platform/SharedMapping.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/RawEndpoint.h"
+#include "tests/support/SpeechServerProcess.h"
+#include "tests/support/TestFiles.h"
+
+namespace tavu::speech_server {
+namespace {
+
+using namespace speech_protocol;
+using namespace std::chrono_literals;
+using test::SpeechServerProcess;
+
+class ServerProcessTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/tavu/zlt_speech_srv.ini");
+    server = std::make_unique<SpeechServerProcess>(wavFolder.path());
+    ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
+  }
+
+  int32_t send(uint32_t number, uint32_t wParam = 0) {
+    return platform::sendMessage(server->address(), {number, wParam, 0}).value_or(-12345);
+  }
+  QByteArray settingsFile() const {
+    return test::readAll(qEnvironmentVariable("XDG_CONFIG_HOME") + "/tavu/zlt_speech_srv.ini");
+  }
+
+  QTemporaryDir wavFolder;
+  std::unique_ptr<SpeechServerProcess> server;
+};
+
+TEST_F(ServerProcessTest, ListsEspeakNgsVoicesWithItsDefaultVoiceFirst) {
+  EXPECT_GT(send(MSG_GETVOICECOUNT), 50);
+  auto mapping = platform::SharedMapping::open(MAPPING_NAME, 1);
+  ASSERT_TRUE(mapping);
+  EXPECT_EQ(mapping->size(), SERVER_MAPPING_SIZE);
+  EXPECT_EQ(send(MSG_GETVOICENAME, 0), 0);
+  EXPECT_EQ(readMappedText(mapping->data(), mapping->size()), u"English (Great Britain)");
+  writeMappedText(mapping->data(), mapping->size(), u"left over");
+  EXPECT_EQ(send(MSG_GETVOICENAME, static_cast<uint32_t>(send(MSG_GETVOICECOUNT))), 0);
+  EXPECT_EQ(readMappedText(mapping->data(), mapping->size()), u"");
+}
+
+TEST_F(ServerProcessTest, KeepsPitchSpeedAndVoiceInItsSettingsFile) {
+  send(MSG_SETPITCH, 180);
+  send(MSG_SETSPEED, 210);
+  send(MSG_INIT_VOICE, 3);
+  EXPECT_EQ(settingsFile(), "[voice]\npitch=180\nspeed=210\nindex=3\n");
+  EXPECT_EQ(send(MSG_GETPITCH), 180);
+  EXPECT_EQ(send(MSG_GETSPEED), 210);
+  EXPECT_EQ(send(MSG_GETVOLUME), -1);
+}
+
+TEST_F(ServerProcessTest, AnswersUnknownMessagesWithZeroAndGoesOn) {
+  for (const uint32_t number : {0u, 7u, platform::WM_USER + 5, platform::WM_USER + 18, 0xFFFFFFFFu})
+    EXPECT_EQ(send(number, 99), 0) << number;
+  EXPECT_TRUE(test::isServing(server->address()));
+}
+
+// The window's own tests go through every kind of broken packet; here the
+// program as a whole must take them and a client that vanishes.
+TEST_F(ServerProcessTest, SurvivesBrokenPacketsAndClientsThatVanishMidRequest) {
+  const int processId = server->processId();
+  EXPECT_FALSE(test::answersPacket(WINDOW_CLASS, processId, {'x', 'y'}));
+  EXPECT_FALSE(test::answersPacket(WINDOW_CLASS, processId, std::vector<char>(100000, 'z')));
+  const pid_t child = fork();
+  if (child == 0) {
+    // A voice change takes a while: the client is gone before the answer.
+    const std::vector<char> request = test::requestFrame(MSG_INIT_VOICE, 5);
+    ::send(test::connectRaw(WINDOW_CLASS, processId), request.data(), request.size(), MSG_NOSIGNAL);
+    _exit(0);
+  }
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(test::isServing(server->address()));
+}
+
+TEST_F(ServerProcessTest, AnotherUserReachesNeitherTheServerNorItsMapping) {
+  const int processId = server->processId();
+  const std::string mapping = "/ZLT_SPEECH." + std::to_string(geteuid());
+  const auto stranger = test::runAsOtherUser([&] {
+    const bool found = platform::findWindow(WINDOW_CLASS).has_value() || test::connectRaw(WINDOW_CLASS, processId) >= 0;
+    const bool mapped = shm_open(mapping.c_str(), O_RDWR, 0) >= 0;
+    return found || mapped ? 1 : 0;
+  });
+  if (!stranger) GTEST_SKIP() << "switching users needs root";
+  EXPECT_EQ(*stranger, 0);
+  // One that gets past the folders is turned away by the server.
+  const auto intruder = test::runAsOtherUser(
+      [&] { return test::answersPacket(WINDOW_CLASS, processId, test::requestFrame(MSG_SETPITCH, 77)) ? 1 : 0; },
+      true);
+  EXPECT_EQ(intruder, 0);
+  EXPECT_EQ(send(MSG_GETPITCH), 200);
+}
+
+TEST_F(ServerProcessTest, LogsItsDialogsWithoutADisplayAndGoesOn) {
+  EXPECT_EQ(send(MSG_DIALOG_ABOUT), 0);
+  EXPECT_TRUE(test::isServing(server->address()));
+  EXPECT_THAT(server->output().toStdString(), testing::HasSubstr("About: eSpeak NG"));
+}
+
+TEST_F(ServerProcessTest, ASecondServerClosesTheFirst) {
+  SpeechServerProcess second(wavFolder.path());
+  ASSERT_TRUE(second.waitUntilServing()) << second.output().toStdString();
+  EXPECT_EQ(server->waitForExit(), 0);
+  const auto window = platform::findWindow(WINDOW_CLASS);
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->processId, second.processId());
+}
+
+TEST_F(ServerProcessTest, RestartsItselfWhenTheEngineCrashes) {
+  const int crashed = server->processId();
+  ASSERT_EQ(kill(crashed, SIGSEGV), 0);
+  EXPECT_EQ(server->waitForExit(), 255);
+  std::optional<platform::WindowAddress> window;
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    window = platform::findWindow(WINDOW_CLASS);
+    if (window && window->processId != crashed && test::isServing(*window)) break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_TRUE(window);
+  EXPECT_NE(window->processId, crashed);
+  EXPECT_GT(platform::sendMessage(*window, {MSG_GETVOICECOUNT, 0, 0}).value_or(0), 50);
+}
+
+TEST(ServerProcessStart, EndsWithoutRestartWhenNoVoiceCanBeFound) {
+  QTemporaryDir wavFolder, noData;
+  // An espeak-ng data folder with nothing in it: the engine cannot start.
+  ASSERT_TRUE(QDir().mkpath(noData.path() + "/espeak-ng-data"));
+  SpeechServerProcess server(wavFolder.path(), {"ESPEAK_DATA_PATH=" + noData.path()});
+  EXPECT_EQ(server.waitForExit(), 255);
+  EXPECT_THAT(server.output().toStdString(), testing::HasSubstr("Unable to enumerate TTS voices"));
+}
+
+// The first window whose title is title, waiting for it; 0 when none.
+QString findDisplayWindow(const QString& title) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title});
+    search.waitForFinished();
+    const QString found = QString::fromUtf8(search.readAllStandardOutput()).section(u'\n', 0, 0);
+    if (!found.isEmpty()) return found;
+    QThread::msleep(100);
+  }
+  return {};
+}
+
+TEST(ServerProcessStart, OnADisplayItsMessageDialogWaitsForAChoiceWhileRequestsAreServed) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs a display (xvfb-run)";
+  QTemporaryDir wavFolder, noData;
+  ASSERT_TRUE(QDir().mkpath(noData.path() + "/espeak-ng-data"));
+  SpeechServerProcess server(wavFolder.path(), {"QT_QPA_PLATFORM=xcb", "ESPEAK_DATA_PATH=" + noData.path()});
+  const QString dialog = findDisplayWindow(QStringLiteral("Norvane Speech Server"));
+  ASSERT_FALSE(dialog.isEmpty()) << server.output().toStdString();
+  EXPECT_EQ(platform::sendMessage(server.address(), {MSG_GETVOICECOUNT, 0, 0}), 0);
+  // Escape is not one of its choices.
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  EXPECT_EQ(server.waitForExit(500ms), std::nullopt);
+  // A newer server closes it, dialog and all.
+  platform::postMessage(server.address(), {platform::WM_CLOSE, 0, 0});
+  EXPECT_EQ(server.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace tavu::speech_server

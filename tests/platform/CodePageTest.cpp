@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "platform/CodePage.h"
+
+namespace tavu::platform {
+namespace {
+
+TEST(CodePage, ConvertsBetweenUtf16AndUtf8BothWays) {
+  const struct {
+    std::u16string utf16;
+    std::string utf8;
+  } cases[] = {
+      {u"", ""},
+      {u"Welcome to TAVU.", "Welcome to TAVU."},
+      {u"Grüße, ελληνικά", "Grüße, ελληνικά"},
+      {u"\u20AC \U0001F600", "\xE2\x82\xAC \xF0\x9F\x98\x80"},
+  };
+  for (const auto& each : cases) {
+    EXPECT_EQ(toUtf8(each.utf16), each.utf8);
+    EXPECT_EQ(fromUtf8(each.utf8), each.utf16);
+  }
+}
+
+TEST(CodePage, ReplacesWhatIsNotWellFormed) {
+  EXPECT_EQ(toUtf8(std::u16string(1, u'\xD800') + u"a"), "\xEF\xBF\xBD" "a");
+  EXPECT_EQ(toUtf8(std::u16string(1, u'\xDC00')), "\xEF\xBF\xBD");
+  EXPECT_EQ(fromUtf8("\xFF" "a"), u"\uFFFD" u"a");
+  EXPECT_EQ(fromUtf8("\xC3"), u"\uFFFD");                 // cut short
+  EXPECT_EQ(fromUtf8("\xC0\x80"), u"\uFFFD");             // overlong
+  EXPECT_EQ(fromUtf8("\xED\xA0\x80"), u"\uFFFD");         // a surrogate
+  EXPECT_EQ(fromUtf8("\xE2\x82" "x"), u"\uFFFD" u"x");    // bad continuation
+}
+
+}  // namespace
+}  // namespace tavu::platform
