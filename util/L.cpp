@@ -7,6 +7,8 @@
 
 #include "util/QSort.h"
 #include "util/StandardStreams.h"
+#include "util/TextLines.h"
+#include "util/WhiteSpace.h"
 #include "util/WholeFile.h"
 
 namespace tavu {
@@ -17,36 +19,6 @@ QMutex staticMutex;
 std::shared_ptr<L> currentL;
 QString folder;
 QStringList languages;
-
-// White space as the catalogue format means it: the Unicode space, line and
-// paragraph separators except no-break spaces, and the ASCII controls
-// 9 to 13 and 0x1C to 0x1F.
-bool isCatalogueWhiteSpace(QChar c) {
-  const char16_t code = c.unicode();
-  if ((code >= 9 && code <= 13) || (code >= 0x1C && code <= 0x1F)) return true;
-  if (code == 0x00A0 || code == 0x2007 || code == 0x202F) return false;
-  const auto category = c.category();
-  return category == QChar::Separator_Space || category == QChar::Separator_Line ||
-         category == QChar::Separator_Paragraph;
-}
-
-// Splits text into lines at LF, CR or CR LF.
-QStringList splitLines(const QString& text) {
-  QStringList lines;
-  QString line;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c == u'\r' || c == u'\n') {
-      lines.append(line);
-      line.clear();
-      if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') ++i;
-    } else {
-      line.append(c);
-    }
-  }
-  if (!line.isEmpty()) lines.append(line);
-  return lines;
-}
 
 QStringList sortedCaseInsensitive(QStringList names) {
   QSort::quickSort(names, 0, names.size() - 1, L::StringComparator());
@@ -139,12 +111,7 @@ L::L(const QString& id) {
   out().println("countryID:" + countryID_);
 }
 
-QString L::trim(const QString& text) {
-  qsizetype begin = 0, end = text.size();
-  while (begin < end && isCatalogueWhiteSpace(text.at(begin))) ++begin;
-  while (end > begin && isCatalogueWhiteSpace(text.at(end - 1))) --end;
-  return text.mid(begin, end - begin);
-}
+QString L::trim(const QString& text) { return stripWhiteSpace(text); }
 
 QString L::getText(const QString& sectionName, const QString& key) {
   const QString trimmed = trim(key);
