@@ -6,6 +6,7 @@
 #include "canvas/KestoUtils.h"
 #include "canvas/OverlayPainter.h"
 #include "canvas/TraceText.h"
+#include "svg/BridgeContext.h"
 #include "svg/CanvasGraphicsNode.h"
 #include "svg/RootGraphicsNode.h"
 #include "svg/StrokingTextPainter.h"
@@ -69,6 +70,8 @@ bool KestoCanvas::updateRenderingTransform() {
 void KestoCanvas::setGraphicsNode(std::unique_ptr<svg::RootGraphicsNode> tree,
                                   std::shared_ptr<svg::BridgeContext> context) {
   out().println("KestoCanvas.setGraphicsNode: " + traceText(tree.get()));
+  // A tree built again after a change to the DOM keeps the view.
+  const bool rebuilt = getBridgeContext() && context && context->document() == getBridgeContext()->document();
   // What the selection and the text chunk point to dies with the old tree.
   selectedNodes.clear();
   selectedRects.clear();
@@ -78,6 +81,7 @@ void KestoCanvas::setGraphicsNode(std::unique_ptr<svg::RootGraphicsNode> tree,
   if (!canvasNode) return;
   // Document units are the root element's user units from here on.
   canvasNode->setViewingTransform(QTransform());
+  if (rebuilt) return;
   readViewBox(getRootElement());
   if (newViewPort) {
     out().println("setting specific viewport: " + traceText(*newViewPort));
@@ -119,14 +123,13 @@ void KestoCanvas::fitViewBoxIntoPrintPort() {
   if (isSound(toInches)) viewPort = KestoUtils::getTransformedRect(printPort, toInches.inverted());
 }
 
-bool KestoCanvas::setSoundRenderingTransform(const QTransform& transform) {
-  if (!isSound(transform)) {
-    out().println("KestoCanvas: the rendering transform " + traceText(transform) + " is not usable; keeping " +
-                  traceText(getRenderingTransform()));
-    return false;
+void KestoCanvas::setSoundRenderingTransform(const QTransform& transform) {
+  if (isSound(transform)) {
+    setRenderingTransform(transform);
+    return;
   }
-  setRenderingTransform(transform);
-  return true;
+  out().println("KestoCanvas: the rendering transform " + traceText(transform) + " is not usable; keeping " +
+                traceText(getRenderingTransform()));
 }
 
 void KestoCanvas::setViewPort(double x, double y, double w, double h) {

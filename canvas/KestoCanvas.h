@@ -1,7 +1,6 @@
 #pragma once
 
 #include "canvas/ATextChunk.h"
-#include "svg/Overlay.h"
 #include "svg/SVGCanvas.h"
 
 #include <QDomElement>
@@ -29,7 +28,9 @@ class TextPainter;
 // to the embossed sheet on the touch pad; the print port (inches) is where
 // the view port lies on the paper. It finds the nodes under a point, turns
 // elements into spoken descriptions and keeps the selection with its
-// outlines. GUI thread only.
+// outlines. The selection and the text chunk name nodes of the installed
+// tree: every new tree, of a load or of a rebuild, empties them. GUI thread
+// only.
 class KestoCanvas : public svg::SVGCanvas {
  public:
   static constexpr int SCREENPORT_FIXED = 2;
@@ -132,7 +133,7 @@ class KestoCanvas : public svg::SVGCanvas {
   void fitViewBoxIntoPrintPort();
   // Sets the rendering transform unless it holds infinities or NaN or
   // cannot be inverted; then the last sound one stays and a line says so.
-  bool setSoundRenderingTransform(const QTransform& transform);
+  void setSoundRenderingTransform(const QTransform& transform);
   // Each number truncated toward zero.
   static QRect truncatedRect(const QRectF& rect);
   void visit(svg::GraphicsNode* node, const QPointF& point, double size, QList<svg::GraphicsNode*>& result);

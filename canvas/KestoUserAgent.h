@@ -16,7 +16,7 @@ class StatusDisplay;
 // reach the status bar by a queued call.
 class KestoUserAgent : public svg::UserAgent {
  public:
-  // Made on the GUI thread; the application outlives the user agent.
+  // Made and dropped on the GUI thread; the application outlives it.
   explicit KestoUserAgent(StatusDisplay& application);
 
   QString getMedia() const override;

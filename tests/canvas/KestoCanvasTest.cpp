@@ -149,6 +149,21 @@ TEST_F(KestoCanvasTest, ResizingFitsTheViewPortIntoTheNewScreenPort) {
   expectNear(canvas->getScreenRect(QRectF(0, 0, 100, 50)), QRectF(2, 308, 495, 382));
 }
 
+// A form field filled in rebuilds the tree of the same document.
+TEST_F(KestoCanvasTest, ATreeBuiltAgainKeepsTheViewButNotTheSelection) {
+  load(WIDE);
+  canvas->setViewPort(10, 10, 50, 50);
+  canvas->setSelectedNode(node("r"));
+  canvas->getNodesAt(canvas->getViewBoxTransform_VB().map(QPointF(20, 20)), 1);
+  svg::GraphicsNode* before = node("r");
+  canvas->rebuildGraphicsNode();
+  EXPECT_NE(node("r"), before);
+  expectNear(canvas->getViewPort(), QRectF(10, 10, 50, 50));
+  EXPECT_TRUE(canvas->getCanvasGraphicsNode()->viewingTransform().isIdentity());
+  EXPECT_EQ(canvas->getSelectionCount(), 0);
+  EXPECT_EQ(canvas->getSelectedTextChunk(), nullptr);
+}
+
 // Each of these would divide by a zero width or height: the rendering
 // transform keeps its last sound value, the canvas says so, and touches
 // still find what is drawn.
