@@ -8,12 +8,13 @@ namespace tavu::svg {
 
 GraphicsNode::~GraphicsNode() = default;
 
-std::optional<QTransform> GraphicsNode::inverseTransform() const {
-  if (!transform_) return std::nullopt;
+void GraphicsNode::setTransform(const std::optional<QTransform>& transform) {
+  transform_ = transform;
+  inverse_.reset();
+  if (!transform_) return;
   bool invertible = false;
   const QTransform inverse = transform_->inverted(&invertible);
-  if (!invertible) return std::nullopt;
-  return inverse;
+  if (invertible) inverse_ = inverse;
 }
 
 bool GraphicsNode::needsLayer() const {
@@ -53,9 +54,10 @@ void GraphicsNode::paintInLayer(QPainter& painter) const {
   layer->drawOnto(painter, opacity_, blendMode_);
 }
 
-std::optional<QRectF> GraphicsNode::clippedBounds(const std::optional<QRectF>& bounds) const {
+std::optional<QRectF> GraphicsNode::clippedBounds(const std::optional<QRectF>& bounds,
+                                                  const QRectF& objectBox) const {
   if (!bounds || !clip_) return bounds;
-  const auto clipBounds = clip_->bounds(geometryBounds().value_or(QRectF()));
+  const auto clipBounds = clip_->bounds(objectBox);
   if (!clipBounds) return std::nullopt;
   const QRectF result = *bounds & *clipBounds;
   if (result.isEmpty()) return std::nullopt;

@@ -28,8 +28,8 @@ public:
   // The own transform; none means identity.
   const std::optional<QTransform>& transform() const { return transform_; }
   // Its inverse; none when there is no transform or it cannot be inverted.
-  std::optional<QTransform> inverseTransform() const;
-  void setTransform(const std::optional<QTransform>& transform) { transform_ = transform; }
+  const std::optional<QTransform>& inverseTransform() const { return inverse_; }
+  void setTransform(const std::optional<QTransform>& transform);
   // The own transform, identity when none.
   QTransform transformOrIdentity() const { return transform_.value_or(QTransform()); }
 
@@ -57,8 +57,8 @@ public:
 protected:
   // Paints the node's own content in its user space.
   virtual void paintContent(QPainter& painter) const = 0;
-  // Clipping bounds a node's painted area.
-  std::optional<QRectF> clippedBounds(const std::optional<QRectF>& bounds) const;
+  // Clipping bounds a node's painted area; objectBox is its geometry's box.
+  std::optional<QRectF> clippedBounds(const std::optional<QRectF>& bounds, const QRectF& objectBox) const;
   bool clipHolds(const QPointF& point) const;
 
 private:
@@ -68,6 +68,7 @@ private:
 
   CompositeNode* parent_ = nullptr;
   std::optional<QTransform> transform_;
+  std::optional<QTransform> inverse_;  // kept: hit tests ask for it at every node
   double opacity_ = 1;
   std::shared_ptr<const ClipPath> clip_;
   std::shared_ptr<const Mask> mask_;

@@ -1,5 +1,6 @@
 // Text: characters, their positions and styles, collected for the text painter.
 #include "svg/BridgeContext.h"
+#include "svg/FontCache.h"
 #include "svg/GraphicsTreeBuilder.h"
 #include "svg/Limits.h"
 #include "svg/Style.h"
@@ -8,7 +9,6 @@
 #include "svg/UserAgent.h"
 #include "svg/ValueParsers.h"
 
-#include <QRawFont>
 
 namespace tavu::svg {
 
@@ -52,14 +52,14 @@ QList<int> characterStarts(const QString& text, int begin, int end) {
 
 // How far a baseline lies above the alphabetic one, in user units.
 double baselineOffset(const QString& baseline, const QFont& font, double size) {
+  if (baseline.isEmpty() || baseline == u"auto" || baseline == u"alphabetic" || baseline == u"baseline") return 0;
   QFont sized = font;
   sized.setPixelSize(256);
-  const QRawFont raw = QRawFont::fromFont(sized);
-  if (!raw.isValid()) return 0;
+  const FontCache::Facts facts = FontCache::facts(sized);
   const double scale = size / 256.0;
-  const double ascent = raw.ascent() * scale, descent = raw.descent() * scale;
+  const double ascent = facts.ascent * scale, descent = facts.descent * scale;
   if (baseline == u"hanging") return ascent * 0.8;
-  if (baseline == u"middle") return raw.xHeight() * scale / 2;
+  if (baseline == u"middle") return facts.xHeight * scale / 2;
   if (baseline == u"central") return (ascent - descent) / 2;
   if (baseline == u"mathematical") return ascent / 2;
   if (baseline == u"text-before-edge" || baseline == u"before-edge") return ascent;

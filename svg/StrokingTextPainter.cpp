@@ -1,9 +1,9 @@
 #include "svg/StrokingTextPainter.h"
 
+#include "svg/FontCache.h"
 #include "svg/PaintServer.h"
 #include "svg/TextNode.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -37,34 +37,6 @@ QFont referenceFont(const TextStyle& style) {
   return font;
 }
 
-// Where decoration lines go, in pixels of the reference size below the
-// baseline, from the font's own tables when it has them.
-struct DecorationMetrics {
-  double underline;
-  double lineThrough;
-  double thickness;
-};
-
-qint16 tableValue(const QByteArray& table, int offset) {
-  if (table.size() < offset + 2) return 0;
-  return qint16((uchar(table[offset]) << 8) | uchar(table[offset + 1]));
-}
-
-DecorationMetrics decorationMetrics(const QFont& font, const QFontMetricsF& metrics) {
-  DecorationMetrics result{metrics.underlinePos(), -metrics.strikeOutPos(), metrics.lineWidth()};
-  const QRawFont raw = QRawFont::fromFont(font);
-  if (!raw.isValid() || raw.unitsPerEm() <= 0) return result;
-  const double unit = raw.pixelSize() / raw.unitsPerEm();
-  const QByteArray post = raw.fontTable("post");
-  if (post.size() >= 12 && tableValue(post, 10) > 0) {
-    result.underline = -tableValue(post, 8) * unit;
-    result.thickness = tableValue(post, 10) * unit;
-  }
-  const QByteArray os2 = raw.fontTable("OS/2");
-  if (os2.size() >= 30 && tableValue(os2, 28) != 0) result.lineThrough = -tableValue(os2, 28) * unit;
-  return result;
-}
-
 // Shapes a run with its baseline origin at (0, 0), in user units.
 Shaped shape(const QString& text, const TextStyle& style) {
   Shaped result;
@@ -88,18 +60,19 @@ Shaped shape(const QString& text, const TextStyle& style) {
   const QTransform toUser = QTransform::fromTranslate(0, -ascent) * QTransform::fromScale(scale, scale);
   for (const QGlyphRun& run : line.glyphRuns()) {
     const QRawFont raw = run.rawFont();
+    const QString fontKey = FontCache::keyOf(raw);
     const auto indexes = run.glyphIndexes();
     const auto positions = run.positions();
     for (qsizetype k = 0; k < indexes.size(); ++k) {
-      QPainterPath glyph = raw.pathForGlyph(indexes[k]);
+      QPainterPath glyph = FontCache::glyphPath(raw, fontKey, indexes[k]);
       glyph.translate(positions[k]);
       result.glyphs.addPath(toUser.map(glyph));
       result.glyphPositions.append(toUser.map(positions[k]));
     }
   }
   result.glyphs.setFillRule(Qt::WindingFill);
-  const QFontMetricsF metrics(font);
-  const double top = -metrics.ascent() * scale, height = (metrics.ascent() + metrics.descent()) * scale;
+  const FontCache::Facts metrics = FontCache::facts(font);
+  const double top = -metrics.ascent * scale, height = (metrics.ascent + metrics.descent) * scale;
   for (int i = 0; i < text.size(); ++i) {
     const double x0 = line.cursorToX(i) * scale, x1 = line.cursorToX(i + 1) * scale;
     result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
@@ -107,11 +80,12 @@ Shaped shape(const QString& text, const TextStyle& style) {
   }
   result.carets.append(line.cursorToX(int(text.size())) * scale);
   result.advance = line.naturalTextWidth() * scale;
-  const DecorationMetrics lines = decorationMetrics(font, metrics);
-  auto bar = [&](double y) { return QRectF(0, (y - lines.thickness / 2) * scale, result.advance, lines.thickness * scale); };
-  result.decorations[int(TextDecoration::Underline)] = bar(lines.underline);
-  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent());
-  result.decorations[int(TextDecoration::LineThrough)] = bar(lines.lineThrough);
+  auto bar = [&](double y) {
+    return QRectF(0, (y - metrics.lineThickness / 2) * scale, result.advance, metrics.lineThickness * scale);
+  };
+  result.decorations[int(TextDecoration::Underline)] = bar(metrics.underline);
+  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent);
+  result.decorations[int(TextDecoration::LineThrough)] = bar(metrics.lineThrough);
   return result;
 }
 
