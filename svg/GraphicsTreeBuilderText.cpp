@@ -85,16 +85,22 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
       text->font.setStyleHint(generic.value(family));
       break;
     }
-  const QString weight = style.value(QStringLiteral("font-weight"));
-  const double parentWeight = parent ? parent->font.weight() : 400;
+  // Resolved from the outermost ancestor in, since weights may be relative.
+  QList<const Style*> chain;
+  for (const Style* s = &style; s; s = s->parent())
+    if (s->isSpecified(QStringLiteral("font-weight"))) chain.prepend(s);
   double w = 400;
-  try {
-    if (weight == u"bold") w = 700;
-    else if (weight == u"bolder") w = agent.getBolderFontWeight(float(parentWeight));
-    else if (weight == u"lighter") w = agent.getLighterFontWeight(float(parentWeight));
-    else if (const auto n = parseNumber(weight)) w = std::clamp(*n, 1.0, 1000.0);
-  } catch (const std::exception&) {
-    w = parentWeight;
+  for (const Style* s : chain) {
+    const QString weight = s->own(QStringLiteral("font-weight")).trimmed();
+    try {
+      if (weight == u"normal") w = 400;
+      else if (weight == u"bold") w = 700;
+      else if (weight == u"bolder") w = agent.getBolderFontWeight(float(w));
+      else if (weight == u"lighter") w = agent.getLighterFontWeight(float(w));
+      else if (const auto n = parseNumber(weight); n && *n >= 1 && *n <= 1000) w = *n;
+    } catch (const std::exception&) {
+      // an invalid weight is ignored
+    }
   }
   text->font.setWeight(QFont::Weight(int(w)));
   const QString slant = style.value(QStringLiteral("font-style"));
