@@ -84,7 +84,8 @@ std::unique_ptr<RootGraphicsNode> GraphicsTreeBuilder::build() {
     const auto aspect = PreserveAspectRatio::parse(rootElement.attribute(QStringLiteral("preserveAspectRatio")));
     canvas->setViewingTransform(ViewBox::transform(*viewBox, aspect, QRectF(0, 0, width, height)));
   }
-  if (width > 0 && height > 0 && style->value(QStringLiteral("display")) != u"none") {
+  if (width > 0 && height > 0 && style->value(QStringLiteral("display")) != u"none" &&
+      passesConditions(rootElement)) {
     buildChildren(rootElement, style, *canvas, 1);
     applyGroupEffects(*canvas, *style, 1);
   }

@@ -502,10 +502,7 @@ std::shared_ptr<const ClipPath> GraphicsTreeBuilder::clipPath(const QString& val
   }
   const void* key = domKey(element);
   if (clips_.contains(key)) return clips_.value(key);
-  if (!enter(element)) {
-    *broken = true;
-    return nullptr;
-  }
+  if (!enter(element)) return nullptr;  // a reference back into itself is ignored
   const Style* style = treeStyle(element);
   auto content = std::make_unique<CompositeNode>();
   const bool wasClip = clipContent_;
@@ -551,10 +548,7 @@ std::shared_ptr<const Mask> GraphicsTreeBuilder::mask(const QString& value, int 
   }
   const void* key = domKey(element);
   if (masks_.contains(key)) return masks_.value(key);
-  if (!enter(element)) {
-    *broken = true;
-    return nullptr;
-  }
+  if (!enter(element)) return nullptr;  // a reference back into itself is ignored
   const Style* style = treeStyle(element);
   Mask::Units units;
   units.regionObjectBoundingBox = element.attribute(QStringLiteral("maskUnits")) != u"userSpaceOnUse";
