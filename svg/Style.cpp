@@ -45,8 +45,10 @@ bool Style::isInherited(const QString& property) { return !notInherited().contai
 
 QString Style::initialValue(const QString& property) { return initialValues().value(property); }
 
+// Blending and isolation come from style sheets and style attributes only.
 bool Style::isPresentationAttribute(const QString& name) {
-  return initialValues().contains(name) && name != u"transform-origin";
+  return initialValues().contains(name) && name != u"transform-origin" && name != u"mix-blend-mode" &&
+         name != u"isolation";
 }
 
 Style::Style(const QDomElement& element, const Style* parent, const CssStyleSheet& sheet)
