@@ -18,7 +18,7 @@ void GraphicsNode::setTransform(const std::optional<QTransform>& transform) {
 }
 
 bool GraphicsNode::needsLayer() const {
-  return opacity_ < 1 || clip_ || mask_ || isolated_ ||
+  return opacity_ < 1 || clip_ || mask_ || isolated_ || hslBlend_ ||
          blendMode_ != QPainter::CompositionMode_SourceOver;
 }
 
@@ -51,7 +51,8 @@ void GraphicsNode::paintInLayer(QPainter& painter) const {
     coverage->finish();
     layer->keepUnder(coverage->image());
   }
-  layer->drawOnto(painter, opacity_, blendMode_);
+  if (hslBlend_) layer->blendOnto(painter, opacity_, *hslBlend_);
+  else layer->drawOnto(painter, opacity_, blendMode_);
 }
 
 std::optional<QRectF> GraphicsNode::clippedBounds(const std::optional<QRectF>& bounds,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "svg/Layer.h"
+
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -52,6 +54,8 @@ public:
   const std::shared_ptr<const ClipPath>& clip() const { return clip_; }
   void setMask(std::shared_ptr<const Mask> mask) { mask_ = std::move(mask); }
   void setBlendMode(QPainter::CompositionMode mode) { blendMode_ = mode; }
+  // Blending by hue, saturation, color or luminosity, which Qt has not.
+  void setHslBlend(std::optional<Layer::HslBlend> mode) { hslBlend_ = mode; }
   void setIsolated(bool isolated) { isolated_ = isolated; }
 
 protected:
@@ -74,6 +78,7 @@ private:
   std::shared_ptr<const Mask> mask_;
   QPainter::CompositionMode blendMode_ = QPainter::CompositionMode_SourceOver;
   bool isolated_ = false;
+  std::optional<Layer::HslBlend> hslBlend_;
 };
 
 }  // namespace tavu::svg

@@ -220,7 +220,13 @@ void GraphicsTreeBuilder::applyGroupEffects(GraphicsNode& node, const Style& sty
   if (auto clip = clipPath(style.own(QStringLiteral("clip-path")), depth, &broken)) node.setClip(clip);
   if (auto m = mask(style.own(QStringLiteral("mask")), depth, &broken)) node.setMask(m);
   if (broken) node.setOpacity(0);
-  node.setBlendMode(blendMode(style.own(QStringLiteral("mix-blend-mode"))));
+  const QString blending = style.own(QStringLiteral("mix-blend-mode")).trimmed();
+  node.setBlendMode(blendMode(blending));
+  static const QHash<QString, Layer::HslBlend> hsl = {{"hue", Layer::HslBlend::Hue},
+                                                      {"saturation", Layer::HslBlend::Saturation},
+                                                      {"color", Layer::HslBlend::Color},
+                                                      {"luminosity", Layer::HslBlend::Luminosity}};
+  if (hsl.contains(blending)) node.setHslBlend(hsl.value(blending));
   node.setIsolated(style.own(QStringLiteral("isolation")) == u"isolate");
 }
 
