@@ -296,7 +296,6 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildUse(const QDomElement& e
       viewports_.append(viewBox ? viewBox->size() : viewports_.last());
       buildChildren(target, symbolStyle, *symbol, depth);
       viewports_.removeLast();
-      applyTransform(*symbol, target, *symbolStyle);
       applyGroupEffects(*symbol, *symbolStyle, depth);
       content = std::move(symbol);
     }

@@ -363,13 +363,17 @@ std::shared_ptr<const PaintServer> GraphicsTreeBuilder::referencedPaint(const QD
 
 namespace {
 
-// Follows a gradient's or pattern's href chain, nearest first.
+// Follows a gradient's or pattern's href chain, nearest first, through
+// elements of the same family only.
 QList<QDomElement> hrefChain(const QDomElement& start, const std::function<QDomElement(const QString&)>& byId) {
+  const bool gradient = start.localName() != u"pattern";
   QList<QDomElement> chain{start};
   QDomElement current = start;
   while (chain.size() < limits::MAX_REFERENCE_DEPTH) {
     const QDomElement next = byId(referencedId(hrefOf(current)));
-    if (next.isNull() || chain.contains(next)) break;
+    if (next.isNull() || chain.contains(next) || next.namespaceURI() != SVG_NAMESPACE) break;
+    const QString name = next.localName();
+    if (gradient ? name != u"linearGradient" && name != u"radialGradient" : name != u"pattern") break;
     chain.append(next);
     current = next;
   }
