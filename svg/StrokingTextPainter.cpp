@@ -94,6 +94,7 @@ struct PendingRun {
   QPointF origin;
   double rotate = 0;
   QPointF local;  // moved by after the rotation (glyphs on a path)
+  double stretch = 1;  // horizontal scale of the glyphs (lengthAdjust)
   int begin = 0;
   QString text;
   std::shared_ptr<const TextStyle> style;
@@ -104,6 +105,7 @@ TextRun place(const PendingRun& pending, double shift) {
   at.translate(pending.origin.x() + shift,
                pending.origin.y() - pending.style->baselineShift - pending.style->baselineAlignment);
   if (pending.rotate != 0) at.rotate(pending.rotate);
+  if (pending.stretch != 1) at.scale(pending.stretch, 1);
   at.translate(pending.local.x(), pending.local.y());
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
@@ -114,6 +116,25 @@ TextRun place(const PendingRun& pending, double shift) {
     if (pending.style->decoration(kind))
       layout.setDecoration(kind, at.mapRect(pending.shaped.decorations[int(kind)]));
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
+}
+
+bool fitsLength(const AttributedText& text) { return text.textLength && *text.textLength > 0; }
+
+// textLength: the chunk's characters spread, or stretched, to the length.
+void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double& endX) {
+  const double width = endX - startX;
+  if (!fitsLength(text) || chunk.empty() || width <= 0) return;
+  if (text.stretchGlyphs) {
+    const double factor = *text.textLength / width;
+    for (PendingRun& run : chunk) {
+      run.origin.setX(startX + (run.origin.x() - startX) * factor);
+      run.stretch = factor;
+    }
+  } else if (chunk.size() > 1) {
+    const double gap = (*text.textLength - width) / double(chunk.size() - 1);
+    for (size_t i = 0; i < chunk.size(); ++i) chunk[i].origin.rx() += gap * double(i);
+  }
+  endX = startX + *text.textLength;
 }
 
 // Characters shaped together: one style, up to the next absolute position.
@@ -135,13 +156,14 @@ int shapingEnd(const AttributedText& text, int start) {
   return end;
 }
 
-// Characters of one run: up to the next relative shift or rotation.
+// Characters of one run: up to the next relative shift or rotation. A text
+// fitted to a length places each character itself.
 int runEnd(const AttributedText& text, int start, int limit) {
   const auto& first = text.positions[start];
   const bool rotated = first.rotate && *first.rotate != 0;
   int end = start + 1;
   if (end < limit && text.text[start].isHighSurrogate()) ++end;
-  if (rotated) return end;
+  if (rotated || fitsLength(text)) return end;
   while (end < limit) {
     const auto& p = text.positions[end];
     if (p.dx != 0 || p.dy != 0 || (p.rotate && *p.rotate != 0)) break;
@@ -150,8 +172,9 @@ int runEnd(const AttributedText& text, int start, int limit) {
   return end;
 }
 
-void anchorChunk(std::vector<PendingRun>& chunk, double startX, double endX,
+void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double endX,
                  std::vector<TextRun>& runs) {
+  fitLength(text, chunk, startX, endX);
   double shift = 0;
   if (!chunk.empty()) {
     const TextAnchor anchor = chunk.front().style->anchor;
@@ -246,7 +269,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
   for (int start = 0; start < n;) {
     const auto& position = text.positions[start];
     if (position.x || position.y) {
-      anchorChunk(chunk, chunkStart, pen.x(), runs);
+      anchorChunk(text, chunk, chunkStart, pen.x(), runs);
       pen = QPointF(position.x.value_or(pen.x()), position.y.value_or(pen.y()));
       chunkStart = pen.x();
     }
@@ -257,7 +280,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
     const int path = text.pathIndex[start];
     if (path != AttributedText::NO_PATH) {
       if (path != currentPath) {
-        anchorChunk(chunk, chunkStart, pen.x(), runs);
+        anchorChunk(text, chunk, chunkStart, pen.x(), runs);
         currentPath = path;
         if (path >= 0) alongPath = text.paths[path].startOffset;
         if (path >= 0 && style->anchor != TextAnchor::Start)
@@ -286,7 +309,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
     pen += shift + QPointF(whole.advance, 0);
     start = end;
   }
-  anchorChunk(chunk, chunkStart, pen.x(), runs);
+  anchorChunk(text, chunk, chunkStart, pen.x(), runs);
   return runs;
 }
 
