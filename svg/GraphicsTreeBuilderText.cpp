@@ -67,10 +67,31 @@ double baselineOffset(const QString& baseline, const QFont& font, double size) {
   return 0;
 }
 
+// Appends raw character data: line ends go, tabs become blanks and, unless
+// space is preserved, blanks collapse (also across elements) and leading
+// ones go.
+void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int style, int path) {
+  QString piece;
+  for (QChar c : raw) {
+    if (text.text.size() + piece.size() >= limits::MAX_TEXT_CHARACTERS) break;
+    if (c == u'\n' || c == u'\r') {
+      if (preserve) piece.append(u' ');
+      continue;
+    }
+    if (c == u'\t') c = u' ';
+    if (!preserve && c == u' ') {
+      const QChar before = !piece.isEmpty() ? piece.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
+      if (before == u' ') continue;
+    }
+    piece.append(c);
+  }
+  text.append(piece, style, path);
+}
+
 }  // namespace
 
-std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& element, const Style& style,
-                                                          const TextStyle* parent, int depth) {
+std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, const TextStyle* parent,
+                                                          int depth) {
   auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
   const UserAgent& agent = context_.userAgent();
   QStringList families = fontFamilies(style.value(QStringLiteral("font-family")));
@@ -146,7 +167,6 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
   const QString visibility = style.value(QStringLiteral("visibility"));
   text->visible = visibility != u"hidden" && visibility != u"collapse";
   text->span = ++textSpans_;
-  Q_UNUSED(element);
   return text;
 }
 
@@ -154,33 +174,16 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
                                       std::shared_ptr<const TextStyle> parentStyle, int depth,
                                       QList<QDomElement>& spans, QList<QPair<int, int>>& ranges, int path) {
   if (depth > limits::MAX_ELEMENT_DEPTH) return;
-  const auto own = textStyle(element, style, parentStyle.get(), depth);
+  const auto own = textStyle(style, parentStyle.get(), depth);
   text.styles.append(own);
   const int styleIndex = int(text.styles.size()) - 1;
   const qsizetype spanIndex = spans.size();
   spans.append(element);
   ranges.append({int(text.text.size()), 0});
   const bool preserve = preservesSpace(element);
-  auto appendText = [&](const QString& raw) {
-    QString piece;
-    for (QChar c : raw) {
-      if (text.text.size() + piece.size() >= limits::MAX_TEXT_CHARACTERS) break;
-      if (c == u'\n' || c == u'\r') {
-        if (preserve) piece.append(u' ');
-        continue;
-      }
-      if (c == u'\t') c = u' ';
-      if (!preserve && c == u' ') {
-        const QChar before = !piece.isEmpty() ? piece.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
-        if (before == u' ') continue;
-      }
-      piece.append(c);
-    }
-    text.append(piece, styleIndex, path);
-  };
   for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
     if (child.isText() || child.isCDATASection()) {
-      appendText(child.nodeValue());
+      appendSpaced(text, child.nodeValue(), preserve, styleIndex, path);
       continue;
     }
     const QDomElement e = child.toElement();
@@ -190,27 +193,14 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
     const Style* childStyle = newStyle(e, &style);
     if (childStyle->value(QStringLiteral("display")) == u"none") continue;
     if (name == u"tref") {
+      // The referenced element's characters, in the tref's own style.
       const QDomElement target = referencedElement(e);
       if (target.isNull()) continue;
-      const auto trefStyle = textStyle(e, *childStyle, own.get(), depth + 1);
-      text.styles.append(trefStyle);
-      const int saved = styleIndex;
-      Q_UNUSED(saved);
+      text.styles.append(textStyle(*childStyle, own.get(), depth + 1));
       spans.append(e);
       ranges.append({int(text.text.size()), 0});
-      const qsizetype trefSpan = spans.size() - 1;
-      QString piece = target.text();
-      // tref text takes the tref's style.
-      const int trefIndex = int(text.styles.size()) - 1;
-      QString clean;
-      for (QChar c : piece) {
-        if (c == u'\n' || c == u'\r' || c == u'\t') c = u' ';
-        const QChar before = !clean.isEmpty() ? clean.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
-        if (c == u' ' && before == u' ') continue;
-        clean.append(c);
-      }
-      text.append(clean, trefIndex, path);
-      ranges[trefSpan].second = int(text.text.size());
+      appendSpaced(text, target.text(), preservesSpace(e), int(text.styles.size()) - 1, path);
+      ranges.last().second = int(text.text.size());
       continue;
     }
     collectText(e, *childStyle, text, own, depth + 1, spans, ranges,
