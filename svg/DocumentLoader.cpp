@@ -27,9 +27,20 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
                  .arg(limits::MAX_FILE_BYTES);
     return std::nullopt;
   }
-  QByteArray bytes = file.read(limits::MAX_FILE_BYTES + 1);
-  if (bytes.size() > limits::MAX_FILE_BYTES) {
-    *error = QStringLiteral("%1 is too large").arg(path);
+  // Read piecewise: the size may change, and a device may not know its own.
+  QByteArray bytes;
+  bytes.reserve(qsizetype(file.size()));
+  char buffer[65536];
+  qint64 got = 0;
+  while ((got = file.read(buffer, sizeof buffer)) > 0) {
+    if (bytes.size() + got > limits::MAX_FILE_BYTES) {
+      *error = QStringLiteral("%1 is too large").arg(path);
+      return std::nullopt;
+    }
+    bytes.append(buffer, qsizetype(got));
+  }
+  if (got < 0) {
+    *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
     return std::nullopt;
   }
   return bytes;
@@ -38,7 +49,7 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
 // Checks what the DOM parser would not: external entities and depth.
 QString screen(const QByteArray& bytes) {
   QXmlStreamReader reader(bytes);
-  int depth = 0;
+  int depth = 0, elements = 0;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
@@ -49,6 +60,8 @@ QString screen(const QByteArray& bytes) {
       case QXmlStreamReader::StartElement:
         if (++depth > MAX_PARSE_DEPTH)
           return QStringLiteral("elements are nested more than %1 deep").arg(MAX_PARSE_DEPTH);
+        if (++elements > limits::MAX_ELEMENTS)
+          return QStringLiteral("the document has more than %1 elements").arg(limits::MAX_ELEMENTS);
         break;
       case QXmlStreamReader::EndElement: --depth; break;
       default: break;
