@@ -51,7 +51,6 @@ public:
   void setOpacity(double opacity) { opacity_ = opacity; }
   double opacity() const { return opacity_; }
   void setClip(std::shared_ptr<const ClipPath> clip) { clip_ = std::move(clip); }
-  const std::shared_ptr<const ClipPath>& clip() const { return clip_; }
   void setMask(std::shared_ptr<const Mask> mask) { mask_ = std::move(mask); }
   void setBlendMode(QPainter::CompositionMode mode) { blendMode_ = mode; }
   // Blending by hue, saturation, color or luminosity, which Qt has not.

@@ -123,7 +123,6 @@ private:
   QList<ContextPaint> contextPaints_;
   int instanceDepth_ = 0;   // inside a use: nodes are not linked
   bool clipContent_ = false;  // building a clipPath's shapes
-  int textSpans_ = 0;
   int nodes_ = 0;  // elements built so far
   QStringList languages_;
 };

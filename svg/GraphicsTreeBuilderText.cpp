@@ -166,7 +166,6 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, co
   }
   const QString visibility = style.value(QStringLiteral("visibility"));
   text->visible = visibility != u"hidden" && visibility != u"collapse";
-  text->span = ++textSpans_;
   return text;
 }
 
