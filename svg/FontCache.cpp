@@ -48,8 +48,8 @@ FontCache::Facts FontCache::facts(const QFont& font) {
     if (found != known.constEnd()) return *found;
   }
   const QFontMetricsF metrics(font);
-  Facts facts{metrics.ascent(), metrics.descent(), metrics.xHeight(),
-              metrics.underlinePos(), -metrics.strikeOutPos(), metrics.lineWidth()};
+  Facts facts{metrics.ascent(), metrics.descent(), metrics.xHeight(), metrics.underlinePos(),
+              -metrics.strikeOutPos(), metrics.lineWidth(), metrics.ascent() / 3, metrics.ascent() / 5};
   const QRawFont raw = QRawFont::fromFont(font);
   if (raw.isValid() && raw.unitsPerEm() > 0) {
     facts.ascent = raw.ascent();
@@ -64,11 +64,26 @@ FontCache::Facts FontCache::facts(const QFont& font) {
     }
     const QByteArray os2 = raw.fontTable("OS/2");
     if (os2.size() >= 30 && tableValue(os2, 28) != 0) facts.lineThrough = -tableValue(os2, 28) * unit;
+    if (os2.size() >= 26 && tableValue(os2, 24) != 0) facts.superscript = tableValue(os2, 24) * unit;
+    if (os2.size() >= 18 && tableValue(os2, 16) != 0) facts.subscript = tableValue(os2, 16) * unit;
   }
   QMutexLocker lock(&mutex);
   if (known.size() >= MAX_ENTRIES) known.clear();
   known.insert(key, facts);
   return facts;
+}
+
+FontCache::Facts FontCache::factsAtSize(const QFont& font, double size) {
+  // Looked up at one size, as the text layout shapes, and scaled.
+  constexpr int REFERENCE = 256;
+  QFont sized = font;
+  sized.setPixelSize(REFERENCE);
+  Facts f = facts(sized);
+  const double k = size / REFERENCE;
+  for (double* v : {&f.ascent, &f.descent, &f.xHeight, &f.underline, &f.lineThrough, &f.lineThickness,
+                    &f.superscript, &f.subscript})
+    *v *= k;
+  return f;
 }
 
 }  // namespace tavu::svg

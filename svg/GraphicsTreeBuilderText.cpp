@@ -53,13 +53,10 @@ QList<int> characterStarts(const QString& text, int begin, int end) {
 // How far a baseline lies above the alphabetic one, in user units.
 double baselineOffset(const QString& baseline, const QFont& font, double size) {
   if (baseline.isEmpty() || baseline == u"auto" || baseline == u"alphabetic" || baseline == u"baseline") return 0;
-  QFont sized = font;
-  sized.setPixelSize(256);
-  const FontCache::Facts facts = FontCache::facts(sized);
-  const double scale = size / 256.0;
-  const double ascent = facts.ascent * scale, descent = facts.descent * scale;
+  const FontCache::Facts facts = FontCache::factsAtSize(font, size);
+  const double ascent = facts.ascent, descent = facts.descent;
   if (baseline == u"hanging") return ascent * 0.8;
-  if (baseline == u"middle") return facts.xHeight * scale / 2;
+  if (baseline == u"middle") return facts.xHeight / 2;
   if (baseline == u"central") return (ascent - descent) / 2;
   if (baseline == u"mathematical") return ascent / 2;
   if (baseline == u"text-before-edge" || baseline == u"before-edge") return ascent;
@@ -139,10 +136,14 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, co
   };
   text->letterSpacing = spacing("letter-spacing");
   text->wordSpacing = spacing("word-spacing");
-  const QString shift = style.own(QStringLiteral("baseline-shift"));
-  if (shift == u"sub") text->baselineShift -= text->fontSize * 0.2;
-  else if (shift == u"super") text->baselineShift += text->fontSize * 0.4;
-  else if (const auto l = parseLength(shift)) {
+  // A shift moves the characters of a tspan, tref or textPath from their
+  // parent's baseline; on the text element itself it means nothing.
+  const QString shift = parent ? style.own(QStringLiteral("baseline-shift")) : QString();
+  if (shift == u"sub" || shift == u"super") {
+    // The font says how far.
+    const FontCache::Facts facts = FontCache::factsAtSize(text->font, text->fontSize);
+    text->baselineShift += shift == u"super" ? facts.superscript : -facts.subscript;
+  } else if (const auto l = parseLength(shift)) {
     text->baselineShift += l->unit == LengthUnit::Percent ? text->fontSize * l->value / 100 : lengths.toUser(*l, Axis::Y);
   }
   QString baseline = style.own(QStringLiteral("alignment-baseline"));
