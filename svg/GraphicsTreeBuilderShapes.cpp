@@ -520,6 +520,11 @@ std::shared_ptr<const ClipPath> GraphicsTreeBuilder::clipPath(const QString& val
     static const QSet<QString> allowed = {"rect", "circle", "ellipse", "line", "polyline", "polygon",
                                           "path", "text", "use"};
     if (!allowed.contains(child.localName())) continue;
+    // A use in a clip may only stand for a shape or a text.
+    if (child.localName() == u"use") {
+      const QString target = referencedElement(child).localName();
+      if (target == u"use" || !allowed.contains(target)) continue;
+    }
     auto node = buildElement(child, style, depth + 1);
     if (!node) continue;
     // Each child may clip itself further.
