@@ -82,15 +82,23 @@ QImage render(const RootGraphicsNode& root) {
 
 // The touch road: every node visited, topmost first, with the point and a
 // pointer square mapped into each node's space; text by its runs.
-void nodesAt(const GraphicsNode& node, const QPointF& point, double size, std::vector<const GraphicsNode*>& hits) {
+// With culling, a group whose bounds miss the pointer square is skipped:
+// the answer is the same, since nothing inside it can be hit.
+void nodesAt(const GraphicsNode& node, const QPointF& point, double size, std::vector<const GraphicsNode*>& hits,
+             bool cull) {
   if (const auto* group = dynamic_cast<const CompositeNode*>(&node)) {
+    if (cull) {
+      const auto box = group->bounds();
+      const double reach = size * M_SQRT1_2;  // the square may turn inside the group
+      if (!box || !box->adjusted(-reach, -reach, reach, reach).contains(point)) return;
+    }
     const auto& children = group->children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      const auto inverse = (*child)->inverseTransform();
+      const auto& inverse = (*child)->inverseTransform();
       if (inverse)
-        nodesAt(**child, inverse->map(point), size * std::sqrt(std::abs(inverse->determinant())), hits);
+        nodesAt(**child, inverse->map(point), size * std::sqrt(std::abs(inverse->determinant())), hits, cull);
       else
-        nodesAt(**child, point, size, hits);
+        nodesAt(**child, point, size, hits, cull);
     }
     return;
   }
@@ -116,20 +124,26 @@ void BM_Render(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(render(*tree.root));
 }
 
+// state.range(1): whether groups are culled by their bounds.
 void BM_HitTest(benchmark::State& state) {
   const Tree tree = build(drawing(int(state.range(0))));
+  const bool cull = state.range(1) != 0;
   QRandomGenerator random(7);
   std::vector<const GraphicsNode*> hits;
   for (auto _ : state) {
     hits.clear();
-    nodesAt(*tree.root->canvasNode(), QPointF(random.bounded(double(SIDE)), random.bounded(double(SIDE))), 10, hits);
+    nodesAt(*tree.root->canvasNode(), QPointF(random.bounded(double(SIDE)), random.bounded(double(SIDE))), 10, hits,
+            cull);
     benchmark::DoNotOptimize(hits.data());
   }
 }
 
 BENCHMARK(BM_ParseAndBuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HitTest)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTest)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"elements", "cull"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Mean wall time of running a program several times.
 double processSeconds(const QString& program, const QStringList& arguments, int runs) {
@@ -178,9 +192,11 @@ void compareWithRsvg() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication application(argc, argv);
+  // --no-comparison leaves out the run against rsvg-convert (for profiling).
+  const bool compare = !application.arguments().contains(QStringLiteral("--no-comparison"));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  compareWithRsvg();
+  if (compare) compareWithRsvg();
   return 0;
 }

@@ -45,11 +45,6 @@ QDomElement BridgeContext::element(const GraphicsNode* node) const {
   return found == elements_.end() ? QDomElement() : found->second;
 }
 
-void BridgeContext::clearLinks() {
-  nodes_.clear();
-  elements_.clear();
-}
-
 QDomElement BridgeContext::elementById(const QString& id) const {
   if (!idsIndexed_) {
     idsIndexed_ = true;

@@ -38,7 +38,6 @@ public:
   GraphicsNode* graphicsNode(const QDomElement& element) const;
   // The element a node was built for; a null element when none.
   QDomElement element(const GraphicsNode* node) const;
-  void clearLinks();
 
   // The element with the given id (the first one in document order).
   QDomElement elementById(const QString& id) const;

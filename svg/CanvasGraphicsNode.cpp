@@ -4,17 +4,7 @@ namespace tavu::svg {
 
 void CanvasGraphicsNode::setViewingTransform(const QTransform& viewing) {
   viewing_ = viewing;
-  update();
-}
-
-void CanvasGraphicsNode::setPositionTransform(const QTransform& position) {
-  position_ = position;
-  update();
-}
-
-void CanvasGraphicsNode::update() {
-  const QTransform own = viewing_ * position_;
-  setTransform(own.isIdentity() ? std::nullopt : std::optional<QTransform>(own));
+  setTransform(viewing.isIdentity() ? std::nullopt : std::optional<QTransform>(viewing));
 }
 
 }  // namespace tavu::svg

@@ -9,15 +9,11 @@ namespace tavu::svg {
 class CanvasGraphicsNode : public CompositeNode {
 public:
   const QTransform& viewingTransform() const { return viewing_; }
-  // Replaces the viewing transform, keeping the position part.
+  // Replaces the viewing transform, which is the node's own transform.
   void setViewingTransform(const QTransform& viewing);
-  void setPositionTransform(const QTransform& position);
 
 private:
-  void update();
-
   QTransform viewing_;
-  QTransform position_;
 };
 
 }  // namespace tavu::svg

@@ -22,15 +22,24 @@ std::optional<QRectF> CompositeNode::unite(bool geometry) const {
   return result;
 }
 
-std::optional<QRectF> CompositeNode::bounds() const { return clippedBounds(unite(false)); }
+std::optional<QRectF> CompositeNode::bounds() const {
+  std::call_once(boundsOnce_, [this] {
+    geometryBounds_ = unite(true);
+    bounds_ = clippedBounds(unite(false), geometryBounds_.value_or(QRectF()));
+  });
+  return bounds_;
+}
 
-std::optional<QRectF> CompositeNode::geometryBounds() const { return unite(true); }
+std::optional<QRectF> CompositeNode::geometryBounds() const {
+  bounds();
+  return geometryBounds_;
+}
 
 bool CompositeNode::contains(const QPointF& point) const {
   if (viewportClip_ && !viewportClip_->contains(point)) return false;
   if (!clipHolds(point)) return false;
   for (const auto& child : children_) {
-    const auto inverse = child->inverseTransform();
+    const auto& inverse = child->inverseTransform();
     if (child->contains(inverse ? inverse->map(point) : point)) return true;
   }
   return false;
@@ -38,7 +47,7 @@ bool CompositeNode::contains(const QPointF& point) const {
 
 bool CompositeNode::intersects(const QRectF& rect) const {
   for (const auto& child : children_) {
-    const auto inverse = child->inverseTransform();
+    const auto& inverse = child->inverseTransform();
     if (child->intersects(inverse ? inverse->mapRect(rect) : rect)) return true;
   }
   return false;

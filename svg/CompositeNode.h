@@ -3,11 +3,13 @@
 #include "svg/GraphicsNode.h"
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tavu::svg {
 
-// A group: ordered children, the first painted first.
+// A group: ordered children, the first painted first. Its bounds are
+// worked out once, when first asked: a tree is not changed once built.
 class CompositeNode : public GraphicsNode {
 public:
   void append(std::unique_ptr<GraphicsNode> child);
@@ -31,6 +33,8 @@ private:
 
   std::vector<std::unique_ptr<GraphicsNode>> children_;
   std::optional<QRectF> viewportClip_;
+  mutable std::once_flag boundsOnce_;
+  mutable std::optional<QRectF> bounds_, geometryBounds_;
 };
 
 }  // namespace tavu::svg

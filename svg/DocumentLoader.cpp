@@ -27,18 +27,33 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
                  .arg(limits::MAX_FILE_BYTES);
     return std::nullopt;
   }
-  QByteArray bytes = file.read(limits::MAX_FILE_BYTES + 1);
-  if (bytes.size() > limits::MAX_FILE_BYTES) {
-    *error = QStringLiteral("%1 is too large").arg(path);
+  // Read piecewise: the size may change, and a device may not know its own.
+  QByteArray bytes;
+  bytes.reserve(qsizetype(file.size()));
+  char buffer[65536];
+  qint64 got = 0;
+  while ((got = file.read(buffer, sizeof buffer)) > 0) {
+    if (bytes.size() + got > limits::MAX_FILE_BYTES) {
+      *error = QStringLiteral("%1 is too large").arg(path);
+      return std::nullopt;
+    }
+    bytes.append(buffer, qsizetype(got));
+  }
+  if (got < 0) {
+    *error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
     return std::nullopt;
   }
   return bytes;
 }
 
-// Checks what the DOM parser would not: external entities and depth.
-QString screen(const QByteArray& bytes) {
+// Builds the DOM from the XML stream, refusing external entities, deep
+// nesting and huge element counts. Done here rather than by QDomDocument's
+// own parser, which drops text made only of white space: between two
+// tspans that white space is a character of the text.
+QString buildDom(const QByteArray& bytes, QDomDocument& document) {
   QXmlStreamReader reader(bytes);
-  int depth = 0;
+  QDomNode current;  // the open element
+  int depth = 0, elements = 0;
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
@@ -46,11 +61,36 @@ QString screen(const QByteArray& bytes) {
           if (!entity.systemId().isEmpty() || !entity.publicId().isEmpty())
             return QStringLiteral("external entity '%1' is not allowed").arg(entity.name());
         break;
-      case QXmlStreamReader::StartElement:
+      case QXmlStreamReader::StartElement: {
         if (++depth > MAX_PARSE_DEPTH)
           return QStringLiteral("elements are nested more than %1 deep").arg(MAX_PARSE_DEPTH);
+        if (++elements > limits::MAX_ELEMENTS)
+          return QStringLiteral("the document has more than %1 elements").arg(limits::MAX_ELEMENTS);
+        QDomElement element =
+            document.createElementNS(reader.namespaceUri().toString(), reader.qualifiedName().toString());
+        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+          if (attribute.namespaceUri().isEmpty())
+            element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
+          else
+            element.setAttributeNS(attribute.namespaceUri().toString(), attribute.qualifiedName().toString(),
+                                   attribute.value().toString());
+        }
+        // The document gets its data with its first node: take it only now.
+        current = (depth == 1 ? QDomNode(document) : current).appendChild(element);
         break;
-      case QXmlStreamReader::EndElement: --depth; break;
+      }
+      case QXmlStreamReader::EndElement:
+        --depth;
+        current = current.parentNode();
+        break;
+      case QXmlStreamReader::Characters:
+        if (depth > 0)
+          current.appendChild(reader.isCDATA() ? QDomNode(document.createCDATASection(reader.text().toString()))
+                                               : QDomNode(document.createTextNode(reader.text().toString())));
+        break;
+      case QXmlStreamReader::Comment:
+        if (depth > 0) current.appendChild(document.createComment(reader.text().toString()));
+        break;
       default: break;
     }
   }
@@ -59,6 +99,7 @@ QString screen(const QByteArray& bytes) {
         .arg(reader.lineNumber())
         .arg(reader.columnNumber())
         .arg(reader.errorString());
+  if (document.documentElement().isNull()) return QStringLiteral("the document has no root element");
   return {};
 }
 
@@ -152,16 +193,10 @@ LoadedDocument DocumentLoader::parse(const QByteArray& bytes, const QUrl& url) {
     if (!inflated) return result;
     text = *inflated;
   }
-  const QString problem = screen(text);
+  auto document = std::make_shared<QDomDocument>();
+  const QString problem = buildDom(text, *document);
   if (!problem.isEmpty()) {
     result.error = problem;
-    return result;
-  }
-  auto document = std::make_shared<QDomDocument>();
-  QString message;
-  int line = 0, column = 0;
-  if (!document->setContent(text, true, &message, &line, &column)) {
-    result.error = QStringLiteral("line %1, column %2: %3").arg(line).arg(column).arg(message);
     return result;
   }
   const QDomElement root = document->documentElement();

@@ -8,16 +8,17 @@ namespace tavu::svg {
 
 GraphicsNode::~GraphicsNode() = default;
 
-std::optional<QTransform> GraphicsNode::inverseTransform() const {
-  if (!transform_) return std::nullopt;
+void GraphicsNode::setTransform(const std::optional<QTransform>& transform) {
+  transform_ = transform;
+  inverse_.reset();
+  if (!transform_) return;
   bool invertible = false;
   const QTransform inverse = transform_->inverted(&invertible);
-  if (!invertible) return std::nullopt;
-  return inverse;
+  if (invertible) inverse_ = inverse;
 }
 
 bool GraphicsNode::needsLayer() const {
-  return opacity_ < 1 || clip_ || mask_ || isolated_ ||
+  return opacity_ < 1 || clip_ || mask_ || isolated_ || hslBlend_ ||
          blendMode_ != QPainter::CompositionMode_SourceOver;
 }
 
@@ -50,12 +51,14 @@ void GraphicsNode::paintInLayer(QPainter& painter) const {
     coverage->finish();
     layer->keepUnder(coverage->image());
   }
-  layer->drawOnto(painter, opacity_, blendMode_);
+  if (hslBlend_) layer->blendOnto(painter, opacity_, *hslBlend_);
+  else layer->drawOnto(painter, opacity_, blendMode_);
 }
 
-std::optional<QRectF> GraphicsNode::clippedBounds(const std::optional<QRectF>& bounds) const {
+std::optional<QRectF> GraphicsNode::clippedBounds(const std::optional<QRectF>& bounds,
+                                                  const QRectF& objectBox) const {
   if (!bounds || !clip_) return bounds;
-  const auto clipBounds = clip_->bounds(geometryBounds().value_or(QRectF()));
+  const auto clipBounds = clip_->bounds(objectBox);
   if (!clipBounds) return std::nullopt;
   const QRectF result = *bounds & *clipBounds;
   if (result.isEmpty()) return std::nullopt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "svg/Layer.h"
+
 #include <QPainter>
 #include <QPointF>
 #include <QRectF>
@@ -28,8 +30,8 @@ public:
   // The own transform; none means identity.
   const std::optional<QTransform>& transform() const { return transform_; }
   // Its inverse; none when there is no transform or it cannot be inverted.
-  std::optional<QTransform> inverseTransform() const;
-  void setTransform(const std::optional<QTransform>& transform) { transform_ = transform; }
+  const std::optional<QTransform>& inverseTransform() const { return inverse_; }
+  void setTransform(const std::optional<QTransform>& transform);
   // The own transform, identity when none.
   QTransform transformOrIdentity() const { return transform_.value_or(QTransform()); }
 
@@ -49,16 +51,17 @@ public:
   void setOpacity(double opacity) { opacity_ = opacity; }
   double opacity() const { return opacity_; }
   void setClip(std::shared_ptr<const ClipPath> clip) { clip_ = std::move(clip); }
-  const std::shared_ptr<const ClipPath>& clip() const { return clip_; }
   void setMask(std::shared_ptr<const Mask> mask) { mask_ = std::move(mask); }
   void setBlendMode(QPainter::CompositionMode mode) { blendMode_ = mode; }
+  // Blending by hue, saturation, color or luminosity, which Qt has not.
+  void setHslBlend(std::optional<Layer::HslBlend> mode) { hslBlend_ = mode; }
   void setIsolated(bool isolated) { isolated_ = isolated; }
 
 protected:
   // Paints the node's own content in its user space.
   virtual void paintContent(QPainter& painter) const = 0;
-  // Clipping bounds a node's painted area.
-  std::optional<QRectF> clippedBounds(const std::optional<QRectF>& bounds) const;
+  // Clipping bounds a node's painted area; objectBox is its geometry's box.
+  std::optional<QRectF> clippedBounds(const std::optional<QRectF>& bounds, const QRectF& objectBox) const;
   bool clipHolds(const QPointF& point) const;
 
 private:
@@ -68,11 +71,13 @@ private:
 
   CompositeNode* parent_ = nullptr;
   std::optional<QTransform> transform_;
+  std::optional<QTransform> inverse_;  // kept: hit tests ask for it at every node
   double opacity_ = 1;
   std::shared_ptr<const ClipPath> clip_;
   std::shared_ptr<const Mask> mask_;
   QPainter::CompositionMode blendMode_ = QPainter::CompositionMode_SourceOver;
   bool isolated_ = false;
+  std::optional<Layer::HslBlend> hslBlend_;
 };
 
 }  // namespace tavu::svg

@@ -84,7 +84,8 @@ std::unique_ptr<RootGraphicsNode> GraphicsTreeBuilder::build() {
     const auto aspect = PreserveAspectRatio::parse(rootElement.attribute(QStringLiteral("preserveAspectRatio")));
     canvas->setViewingTransform(ViewBox::transform(*viewBox, aspect, QRectF(0, 0, width, height)));
   }
-  if (width > 0 && height > 0 && style->value(QStringLiteral("display")) != u"none") {
+  if (width > 0 && height > 0 && style->value(QStringLiteral("display")) != u"none" &&
+      passesConditions(rootElement)) {
     buildChildren(rootElement, style, *canvas, 1);
     applyGroupEffects(*canvas, *style, 1);
   }
@@ -219,7 +220,13 @@ void GraphicsTreeBuilder::applyGroupEffects(GraphicsNode& node, const Style& sty
   if (auto clip = clipPath(style.own(QStringLiteral("clip-path")), depth, &broken)) node.setClip(clip);
   if (auto m = mask(style.own(QStringLiteral("mask")), depth, &broken)) node.setMask(m);
   if (broken) node.setOpacity(0);
-  node.setBlendMode(blendMode(style.own(QStringLiteral("mix-blend-mode"))));
+  const QString blending = style.own(QStringLiteral("mix-blend-mode")).trimmed();
+  node.setBlendMode(blendMode(blending));
+  static const QHash<QString, Layer::HslBlend> hsl = {{"hue", Layer::HslBlend::Hue},
+                                                      {"saturation", Layer::HslBlend::Saturation},
+                                                      {"color", Layer::HslBlend::Color},
+                                                      {"luminosity", Layer::HslBlend::Luminosity}};
+  if (hsl.contains(blending)) node.setHslBlend(hsl.value(blending));
   node.setIsolated(style.own(QStringLiteral("isolation")) == u"isolate");
 }
 
@@ -289,7 +296,6 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildUse(const QDomElement& e
       viewports_.append(viewBox ? viewBox->size() : viewports_.last());
       buildChildren(target, symbolStyle, *symbol, depth);
       viewports_.removeLast();
-      applyTransform(*symbol, target, *symbolStyle);
       applyGroupEffects(*symbol, *symbolStyle, depth);
       content = std::move(symbol);
     }

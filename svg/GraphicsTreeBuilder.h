@@ -61,7 +61,7 @@ private:
   // Shapes.
   std::unique_ptr<GraphicsNode> buildShape(const QDomElement& element, const Style& style, int depth);
   std::optional<PathData> shapeGeometry(const QDomElement& element, const Style& style) const;
-  void applyPaint(ShapeNode& shape, const Style& style, const QDomElement& element, int depth);
+  void applyPaint(ShapeNode& shape, const Style& style, int depth);
   std::unique_ptr<CompositeNode> buildMarkers(const PathData& data, const Style& style, double strokeWidth,
                                               int depth);
   std::unique_ptr<GraphicsNode> buildMarker(const QDomElement& marker, const QPointF& at, double angle,
@@ -73,6 +73,9 @@ private:
   std::shared_ptr<const PaintServer> referencedPaint(const QDomElement& element, int depth);
   std::shared_ptr<const PaintServer> buildGradient(const QDomElement& element);
   std::shared_ptr<const PaintServer> buildPattern(const QDomElement& element, int depth);
+  // The clipPath or mask a value references; sets broken when it names an
+  // element of another kind.
+  QDomElement effectElement(const QString& value, const char16_t* kind, bool* broken) const;
   std::shared_ptr<const ClipPath> clipPath(const QString& value, int depth, bool* broken);
   std::shared_ptr<const Mask> mask(const QString& value, int depth, bool* broken);
   StrokeStyle strokeStyle(const Style& style) const;
@@ -85,8 +88,7 @@ private:
                    QList<QPair<int, int>>& ranges, int path = -1);
   // Registers the path of a textPath; the index for its characters.
   int textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text);
-  std::shared_ptr<TextStyle> textStyle(const QDomElement& element, const Style& style,
-                                       const TextStyle* parent, int depth);
+  std::shared_ptr<TextStyle> textStyle(const Style& style, const TextStyle* parent, int depth);
 
   // Values.
   const Style* newStyle(const QDomElement& element, const Style* parent);
@@ -121,7 +123,6 @@ private:
   QList<ContextPaint> contextPaints_;
   int instanceDepth_ = 0;   // inside a use: nodes are not linked
   bool clipContent_ = false;  // building a clipPath's shapes
-  int textSpans_ = 0;
   int nodes_ = 0;  // elements built so far
   QStringList languages_;
 };

@@ -226,7 +226,7 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildShape(const QDomElement&
   const auto data = shapeGeometry(element, style);
   if (!data || data->path.isEmpty()) return nullptr;
   auto shape = std::make_unique<ShapeNode>(data->path);
-  applyPaint(*shape, style, element, depth);
+  applyPaint(*shape, style, depth);
   const QString visibility = style.value(QStringLiteral("visibility"));
   shape->setVisible(visibility != u"hidden" && visibility != u"collapse");
   if (!clipContent_) {
@@ -277,7 +277,7 @@ StrokeStyle GraphicsTreeBuilder::strokeStyle(const Style& style) const {
   return stroke;
 }
 
-void GraphicsTreeBuilder::applyPaint(ShapeNode& shape, const Style& style, const QDomElement&, int depth) {
+void GraphicsTreeBuilder::applyPaint(ShapeNode& shape, const Style& style, int depth) {
   if (clipContent_) {
     const Qt::FillRule rule = style.value(QStringLiteral("clip-rule")) == u"evenodd" ? Qt::OddEvenFill : Qt::WindingFill;
     shape.setFill(std::make_shared<SolidPaint>(Qt::black), 1, rule);
@@ -363,13 +363,17 @@ std::shared_ptr<const PaintServer> GraphicsTreeBuilder::referencedPaint(const QD
 
 namespace {
 
-// Follows a gradient's or pattern's href chain, nearest first.
+// Follows a gradient's or pattern's href chain, nearest first, through
+// elements of the same family only.
 QList<QDomElement> hrefChain(const QDomElement& start, const std::function<QDomElement(const QString&)>& byId) {
+  const bool gradient = start.localName() != u"pattern";
   QList<QDomElement> chain{start};
   QDomElement current = start;
   while (chain.size() < limits::MAX_REFERENCE_DEPTH) {
     const QDomElement next = byId(referencedId(hrefOf(current)));
-    if (next.isNull() || chain.contains(next)) break;
+    if (next.isNull() || chain.contains(next) || next.namespaceURI() != SVG_NAMESPACE) break;
+    const QString name = next.localName();
+    if (gradient ? name != u"linearGradient" && name != u"radialGradient" : name != u"pattern") break;
     chain.append(next);
     current = next;
   }
@@ -427,11 +431,9 @@ std::shared_ptr<const PaintServer> GraphicsTreeBuilder::buildGradient(const QDom
     return l ? lengthContext(*style).toUser(*l, axis) : fallback;
   };
   std::shared_ptr<GradientPaint> gradient;
-  const double percent = objectBox ? 1 : 0;
   auto fraction = [&](double f, Axis axis) {
     return objectBox ? f : lengthContext(*style).toUser({f * 100, LengthUnit::Percent}, axis);
   };
-  Q_UNUSED(percent);
   if (element.localName() == u"linearGradient") {
     GradientPaint::Linear linear{coordinate("x1", Axis::X, 0), coordinate("y1", Axis::Y, 0),
                                  coordinate("x2", Axis::X, fraction(1, Axis::X)), coordinate("y2", Axis::Y, 0)};
@@ -492,20 +494,23 @@ std::shared_ptr<const PaintServer> GraphicsTreeBuilder::buildPattern(const QDomE
   return std::make_shared<PatternPaint>(std::move(content), geometry);
 }
 
-std::shared_ptr<const ClipPath> GraphicsTreeBuilder::clipPath(const QString& value, int depth, bool* broken) {
-  if (value.isEmpty() || value == u"none") return nullptr;
+QDomElement GraphicsTreeBuilder::effectElement(const QString& value, const char16_t* kind, bool* broken) const {
+  if (value.isEmpty() || value == u"none") return {};
   const QDomElement element = elementById(referencedId(value));
-  if (element.isNull() || !isSvgElement(element, u"clipPath")) {
-    // A clip that points at nothing usable hides the element.
+  if (element.isNull() || !isSvgElement(element, kind)) {
+    // A reference to an element of another kind hides the element.
     *broken = !element.isNull();
-    return nullptr;
+    return {};
   }
+  return element;
+}
+
+std::shared_ptr<const ClipPath> GraphicsTreeBuilder::clipPath(const QString& value, int depth, bool* broken) {
+  const QDomElement element = effectElement(value, u"clipPath", broken);
+  if (element.isNull()) return nullptr;
   const void* key = domKey(element);
   if (clips_.contains(key)) return clips_.value(key);
-  if (!enter(element)) {
-    *broken = true;
-    return nullptr;
-  }
+  if (!enter(element)) return nullptr;  // a reference back into itself is ignored
   const Style* style = treeStyle(element);
   auto content = std::make_unique<CompositeNode>();
   const bool wasClip = clipContent_;
@@ -515,6 +520,11 @@ std::shared_ptr<const ClipPath> GraphicsTreeBuilder::clipPath(const QString& val
     static const QSet<QString> allowed = {"rect", "circle", "ellipse", "line", "polyline", "polygon",
                                           "path", "text", "use"};
     if (!allowed.contains(child.localName())) continue;
+    // A use in a clip may only stand for a shape or a text.
+    if (child.localName() == u"use") {
+      const QString target = referencedElement(child).localName();
+      if (target == u"use" || !allowed.contains(target)) continue;
+    }
     auto node = buildElement(child, style, depth + 1);
     if (!node) continue;
     // Each child may clip itself further.
@@ -543,18 +553,11 @@ std::shared_ptr<const ClipPath> GraphicsTreeBuilder::clipPath(const QString& val
 }
 
 std::shared_ptr<const Mask> GraphicsTreeBuilder::mask(const QString& value, int depth, bool* broken) {
-  if (value.isEmpty() || value == u"none") return nullptr;
-  const QDomElement element = elementById(referencedId(value));
-  if (element.isNull() || !isSvgElement(element, u"mask")) {
-    *broken = !element.isNull();
-    return nullptr;
-  }
+  const QDomElement element = effectElement(value, u"mask", broken);
+  if (element.isNull()) return nullptr;
   const void* key = domKey(element);
   if (masks_.contains(key)) return masks_.value(key);
-  if (!enter(element)) {
-    *broken = true;
-    return nullptr;
-  }
+  if (!enter(element)) return nullptr;  // a reference back into itself is ignored
   const Style* style = treeStyle(element);
   Mask::Units units;
   units.regionObjectBoundingBox = element.attribute(QStringLiteral("maskUnits")) != u"userSpaceOnUse";

@@ -1,5 +1,6 @@
 // Text: characters, their positions and styles, collected for the text painter.
 #include "svg/BridgeContext.h"
+#include "svg/FontCache.h"
 #include "svg/GraphicsTreeBuilder.h"
 #include "svg/Limits.h"
 #include "svg/Style.h"
@@ -8,7 +9,6 @@
 #include "svg/UserAgent.h"
 #include "svg/ValueParsers.h"
 
-#include <QRawFont>
 
 namespace tavu::svg {
 
@@ -52,14 +52,11 @@ QList<int> characterStarts(const QString& text, int begin, int end) {
 
 // How far a baseline lies above the alphabetic one, in user units.
 double baselineOffset(const QString& baseline, const QFont& font, double size) {
-  QFont sized = font;
-  sized.setPixelSize(256);
-  const QRawFont raw = QRawFont::fromFont(sized);
-  if (!raw.isValid()) return 0;
-  const double scale = size / 256.0;
-  const double ascent = raw.ascent() * scale, descent = raw.descent() * scale;
+  if (baseline.isEmpty() || baseline == u"auto" || baseline == u"alphabetic" || baseline == u"baseline") return 0;
+  const FontCache::Facts facts = FontCache::factsAtSize(font, size);
+  const double ascent = facts.ascent, descent = facts.descent;
   if (baseline == u"hanging") return ascent * 0.8;
-  if (baseline == u"middle") return raw.xHeight() * scale / 2;
+  if (baseline == u"middle") return facts.xHeight / 2;
   if (baseline == u"central") return (ascent - descent) / 2;
   if (baseline == u"mathematical") return ascent / 2;
   if (baseline == u"text-before-edge" || baseline == u"before-edge") return ascent;
@@ -67,10 +64,31 @@ double baselineOffset(const QString& baseline, const QFont& font, double size) {
   return 0;
 }
 
+// Appends raw character data: line ends go, tabs become blanks and, unless
+// space is preserved, blanks collapse (also across elements) and leading
+// ones go.
+void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int style, int path) {
+  QString piece;
+  for (QChar c : raw) {
+    if (text.text.size() + piece.size() >= limits::MAX_TEXT_CHARACTERS) break;
+    if (c == u'\n' || c == u'\r') {
+      if (preserve) piece.append(u' ');
+      continue;
+    }
+    if (c == u'\t') c = u' ';
+    if (!preserve && c == u' ') {
+      const QChar before = !piece.isEmpty() ? piece.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
+      if (before == u' ') continue;
+    }
+    piece.append(c);
+  }
+  text.append(piece, style, path);
+}
+
 }  // namespace
 
-std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& element, const Style& style,
-                                                          const TextStyle* parent, int depth) {
+std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, const TextStyle* parent,
+                                                          int depth) {
   auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
   const UserAgent& agent = context_.userAgent();
   QStringList families = fontFamilies(style.value(QStringLiteral("font-family")));
@@ -85,16 +103,22 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
       text->font.setStyleHint(generic.value(family));
       break;
     }
-  const QString weight = style.value(QStringLiteral("font-weight"));
-  const double parentWeight = parent ? parent->font.weight() : 400;
+  // Resolved from the outermost ancestor in, since weights may be relative.
+  QList<const Style*> chain;
+  for (const Style* s = &style; s; s = s->parent())
+    if (s->isSpecified(QStringLiteral("font-weight"))) chain.prepend(s);
   double w = 400;
-  try {
-    if (weight == u"bold") w = 700;
-    else if (weight == u"bolder") w = agent.getBolderFontWeight(float(parentWeight));
-    else if (weight == u"lighter") w = agent.getLighterFontWeight(float(parentWeight));
-    else if (const auto n = parseNumber(weight)) w = std::clamp(*n, 1.0, 1000.0);
-  } catch (const std::exception&) {
-    w = parentWeight;
+  for (const Style* s : chain) {
+    const QString weight = s->own(QStringLiteral("font-weight")).trimmed();
+    try {
+      if (weight == u"normal") w = 400;
+      else if (weight == u"bold") w = 700;
+      else if (weight == u"bolder") w = agent.getBolderFontWeight(float(w));
+      else if (weight == u"lighter") w = agent.getLighterFontWeight(float(w));
+      else if (const auto n = parseNumber(weight); n && *n >= 1 && *n <= 1000) w = *n;
+    } catch (const std::exception&) {
+      // an invalid weight is ignored
+    }
   }
   text->font.setWeight(QFont::Weight(int(w)));
   const QString slant = style.value(QStringLiteral("font-style"));
@@ -112,10 +136,14 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
   };
   text->letterSpacing = spacing("letter-spacing");
   text->wordSpacing = spacing("word-spacing");
-  const QString shift = style.own(QStringLiteral("baseline-shift"));
-  if (shift == u"sub") text->baselineShift -= text->fontSize * 0.2;
-  else if (shift == u"super") text->baselineShift += text->fontSize * 0.4;
-  else if (const auto l = parseLength(shift)) {
+  // A shift moves the characters of a tspan, tref or textPath from their
+  // parent's baseline; on the text element itself it means nothing.
+  const QString shift = parent ? style.own(QStringLiteral("baseline-shift")) : QString();
+  if (shift == u"sub" || shift == u"super") {
+    // The font says how far.
+    const FontCache::Facts facts = FontCache::factsAtSize(text->font, text->fontSize);
+    text->baselineShift += shift == u"super" ? facts.superscript : -facts.subscript;
+  } else if (const auto l = parseLength(shift)) {
     text->baselineShift += l->unit == LengthUnit::Percent ? text->fontSize * l->value / 100 : lengths.toUser(*l, Axis::Y);
   }
   QString baseline = style.own(QStringLiteral("alignment-baseline"));
@@ -139,8 +167,6 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const QDomElement& ele
   }
   const QString visibility = style.value(QStringLiteral("visibility"));
   text->visible = visibility != u"hidden" && visibility != u"collapse";
-  text->span = ++textSpans_;
-  Q_UNUSED(element);
   return text;
 }
 
@@ -148,33 +174,16 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
                                       std::shared_ptr<const TextStyle> parentStyle, int depth,
                                       QList<QDomElement>& spans, QList<QPair<int, int>>& ranges, int path) {
   if (depth > limits::MAX_ELEMENT_DEPTH) return;
-  const auto own = textStyle(element, style, parentStyle.get(), depth);
+  const auto own = textStyle(style, parentStyle.get(), depth);
   text.styles.append(own);
   const int styleIndex = int(text.styles.size()) - 1;
   const qsizetype spanIndex = spans.size();
   spans.append(element);
   ranges.append({int(text.text.size()), 0});
   const bool preserve = preservesSpace(element);
-  auto appendText = [&](const QString& raw) {
-    QString piece;
-    for (QChar c : raw) {
-      if (text.text.size() + piece.size() >= limits::MAX_TEXT_CHARACTERS) break;
-      if (c == u'\n' || c == u'\r') {
-        if (preserve) piece.append(u' ');
-        continue;
-      }
-      if (c == u'\t') c = u' ';
-      if (!preserve && c == u' ') {
-        const QChar before = !piece.isEmpty() ? piece.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
-        if (before == u' ') continue;
-      }
-      piece.append(c);
-    }
-    text.append(piece, styleIndex, path);
-  };
   for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
     if (child.isText() || child.isCDATASection()) {
-      appendText(child.nodeValue());
+      appendSpaced(text, child.nodeValue(), preserve, styleIndex, path);
       continue;
     }
     const QDomElement e = child.toElement();
@@ -184,27 +193,14 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
     const Style* childStyle = newStyle(e, &style);
     if (childStyle->value(QStringLiteral("display")) == u"none") continue;
     if (name == u"tref") {
+      // The referenced element's characters, in the tref's own style.
       const QDomElement target = referencedElement(e);
       if (target.isNull()) continue;
-      const auto trefStyle = textStyle(e, *childStyle, own.get(), depth + 1);
-      text.styles.append(trefStyle);
-      const int saved = styleIndex;
-      Q_UNUSED(saved);
+      text.styles.append(textStyle(*childStyle, own.get(), depth + 1));
       spans.append(e);
       ranges.append({int(text.text.size()), 0});
-      const qsizetype trefSpan = spans.size() - 1;
-      QString piece = target.text();
-      // tref text takes the tref's style.
-      const int trefIndex = int(text.styles.size()) - 1;
-      QString clean;
-      for (QChar c : piece) {
-        if (c == u'\n' || c == u'\r' || c == u'\t') c = u' ';
-        const QChar before = !clean.isEmpty() ? clean.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
-        if (c == u' ' && before == u' ') continue;
-        clean.append(c);
-      }
-      text.append(clean, trefIndex, path);
-      ranges[trefSpan].second = int(text.text.size());
+      appendSpaced(text, target.text(), preservesSpace(e), int(text.styles.size()) - 1, path);
+      ranges.last().second = int(text.text.size());
       continue;
     }
     collectText(e, *childStyle, text, own, depth + 1, spans, ranges,

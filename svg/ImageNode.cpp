@@ -8,7 +8,7 @@ ImageNode::ImageNode(const QImage& image, const QRectF& target, const QRectF& vi
 std::optional<QRectF> ImageNode::bounds() const {
   const QRectF area = painted();
   if (area.isEmpty()) return std::nullopt;
-  return clippedBounds(area);
+  return clippedBounds(area, viewport_);
 }
 
 bool ImageNode::contains(const QPointF& point) const {

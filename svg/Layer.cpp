@@ -2,6 +2,7 @@
 
 #include "svg/Limits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavu::svg {
@@ -73,6 +74,101 @@ void Layer::drawOnto(QPainter& target, double opacity, QPainter::CompositionMode
     target.setRenderHint(QPainter::SmoothPixmapTransform);
     target.drawImage(deviceRect_, image_);
   }
+  target.restore();
+}
+
+namespace {
+
+struct Rgb {
+  double r, g, b;
+};
+
+double lum(const Rgb& c) { return 0.3 * c.r + 0.59 * c.g + 0.11 * c.b; }
+
+Rgb clipColor(Rgb c) {
+  const double l = lum(c);
+  const double n = std::min({c.r, c.g, c.b}), x = std::max({c.r, c.g, c.b});
+  auto fix = [&](double& v) {
+    if (n < 0) v = l + (v - l) * l / (l - n);
+    if (x > 1) v = l + (v - l) * (1 - l) / (x - l);
+  };
+  fix(c.r);
+  fix(c.g);
+  fix(c.b);
+  return c;
+}
+
+Rgb setLum(const Rgb& c, double l) {
+  const double d = l - lum(c);
+  return clipColor({c.r + d, c.g + d, c.b + d});
+}
+
+double sat(const Rgb& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
+
+Rgb setSat(Rgb c, double s) {
+  double* v[3] = {&c.r, &c.g, &c.b};
+  std::sort(v, v + 3, [](double* a, double* b) { return *a < *b; });
+  if (*v[2] > *v[0]) {
+    *v[1] = (*v[1] - *v[0]) * s / (*v[2] - *v[0]);
+    *v[2] = s;
+  } else {
+    *v[1] = *v[2] = 0;
+  }
+  *v[0] = 0;
+  return c;
+}
+
+Rgb blend(const Rgb& backdrop, const Rgb& source, Layer::HslBlend mode) {
+  switch (mode) {
+    case Layer::HslBlend::Hue: return setLum(setSat(source, sat(backdrop)), lum(backdrop));
+    case Layer::HslBlend::Saturation: return setLum(setSat(backdrop, sat(source)), lum(backdrop));
+    case Layer::HslBlend::Color: return setLum(source, lum(backdrop));
+    case Layer::HslBlend::Luminosity: return setLum(backdrop, lum(source));
+  }
+  return source;
+}
+
+Rgb unpremultiplied(QRgb p) {
+  const double a = qAlpha(p);
+  if (a == 0) return {0, 0, 0};
+  return {qRed(p) / a, qGreen(p) / a, qBlue(p) / a};
+}
+
+}  // namespace
+
+void Layer::blendOnto(QPainter& target, double opacity, HslBlend mode) {
+  finish();
+  const auto* backdrop = dynamic_cast<const QImage*>(target.device());
+  if (!backdrop || scale_ != 1 || backdrop->format() != QImage::Format_ARGB32_Premultiplied) {
+    drawOnto(target, opacity, QPainter::CompositionMode_SourceOver);
+    return;
+  }
+  const QRect area = deviceRect_.toRect() & backdrop->rect();
+  QImage result(area.size(), QImage::Format_ARGB32_Premultiplied);
+  const double alphaScale = target.opacity() * opacity / 255.0;
+  for (int y = 0; y < area.height(); ++y) {
+    const auto* below = reinterpret_cast<const QRgb*>(backdrop->constScanLine(area.y() + y)) + area.x();
+    const auto* above = reinterpret_cast<const QRgb*>(image_.constScanLine(area.y() - int(deviceRect_.y()) + y)) +
+                        (area.x() - int(deviceRect_.x()));
+    auto* out = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < area.width(); ++x) {
+      const double as = qAlpha(above[x]) * alphaScale, ab = qAlpha(below[x]) / 255.0;
+      const Rgb cs = unpremultiplied(above[x]), cb = unpremultiplied(below[x]);
+      const Rgb mixed = blend(cb, cs, mode);
+      auto channel = [&](double s, double b, double m) {
+        const double cr = (1 - ab) * s + ab * m;
+        return int(std::lround(std::clamp(as * cr + (1 - as) * ab * b, 0.0, 1.0) * 255));
+      };
+      const double ao = as + ab * (1 - as);
+      out[x] = qRgba(channel(cs.r, cb.r, mixed.r), channel(cs.g, cb.g, mixed.g), channel(cs.b, cb.b, mixed.b),
+                     int(std::lround(std::clamp(ao, 0.0, 1.0) * 255)));
+    }
+  }
+  target.save();
+  target.resetTransform();
+  target.setOpacity(1);
+  target.setCompositionMode(QPainter::CompositionMode_Source);
+  target.drawImage(area.topLeft(), result);
   target.restore();
 }
 

@@ -26,6 +26,10 @@ public:
   void keepUnder(const QImage& alphaMask);
   void finish();
   void drawOnto(QPainter& target, double opacity, QPainter::CompositionMode mode);
+  // The blend modes that mix hue, saturation and luminosity, which Qt has
+  // not: they need the backdrop's pixels, so an image under the target.
+  enum class HslBlend { Hue, Saturation, Color, Luminosity };
+  void blendOnto(QPainter& target, double opacity, HslBlend mode);
 
   ~Layer();
 

@@ -8,6 +8,7 @@ namespace tavu::svg::limits {
 inline constexpr std::int64_t MAX_FILE_BYTES = 64 * 1024 * 1024;       // on disk
 inline constexpr std::int64_t MAX_DOCUMENT_BYTES = 128 * 1024 * 1024;  // after inflating
 inline constexpr int MAX_ELEMENT_DEPTH = 512;   // deeper elements are not drawn
+inline constexpr int MAX_ELEMENTS = 300000;     // a document with more is refused: the DOM costs kilobytes each
 inline constexpr int MAX_USE_DEPTH = 16;        // use inside use inside ...
 inline constexpr int MAX_REFERENCE_DEPTH = 16;  // href chains of gradients and patterns
 inline constexpr int MAX_TEXT_CHARACTERS = 20000;  // of one text element

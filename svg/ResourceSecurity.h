@@ -13,7 +13,6 @@ public:
 
   // Throws SecurityError when the policy refuses the resource.
   void checkLoad() const;
-  Rule rule() const { return rule_; }
 
 private:
   Rule rule_;

@@ -7,4 +7,21 @@ CanvasGraphicsNode* RootGraphicsNode::canvasNode() const {
   return dynamic_cast<CanvasGraphicsNode*>(children().front().get());
 }
 
+namespace {
+std::optional<QRectF> mapped(const GraphicsNode* node, const std::optional<QRectF>& box) {
+  if (!node || !box) return std::nullopt;
+  return node->transform() ? node->transform()->mapRect(*box) : *box;
+}
+}  // namespace
+
+std::optional<QRectF> RootGraphicsNode::bounds() const {
+  const CanvasGraphicsNode* canvas = canvasNode();
+  return canvas ? mapped(canvas, canvas->bounds()) : std::nullopt;
+}
+
+std::optional<QRectF> RootGraphicsNode::geometryBounds() const {
+  const CanvasGraphicsNode* canvas = canvasNode();
+  return canvas ? mapped(canvas, canvas->geometryBounds()) : std::nullopt;
+}
+
 }  // namespace tavu::svg

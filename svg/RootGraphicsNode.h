@@ -8,6 +8,9 @@ namespace tavu::svg {
 class RootGraphicsNode : public CompositeNode {
 public:
   CanvasGraphicsNode* canvasNode() const;
+  // Worked out afresh: the canvas node's viewing transform may change.
+  std::optional<QRectF> bounds() const override;
+  std::optional<QRectF> geometryBounds() const override;
 };
 
 

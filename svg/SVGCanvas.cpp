@@ -44,7 +44,7 @@ const GraphicsNode* topNodeAt(const GraphicsNode& node, const QPointF& point) {
   if (const auto* group = dynamic_cast<const CompositeNode*>(&node)) {
     const auto& children = group->children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      const auto inverse = (*child)->inverseTransform();
+      const auto& inverse = (*child)->inverseTransform();
       if (const GraphicsNode* hit = topNodeAt(**child, inverse ? inverse->map(point) : point)) return hit;
     }
     return nullptr;

@@ -21,7 +21,8 @@ QPen StrokeStyle::pen(const QBrush& brush) const {
   return pen;
 }
 
-ShapeNode::ShapeNode(const QPainterPath& path) : path_(path), pathBounds_(path.boundingRect()) {}
+ShapeNode::ShapeNode(const QPainterPath& path)
+    : path_(path), pathBounds_(path.boundingRect()), reach_(pathBounds_) {}
 
 ShapeNode::~ShapeNode() = default;
 
@@ -36,6 +37,7 @@ void ShapeNode::setStroke(std::shared_ptr<const PaintServer> paint, double opaci
   stroke_ = style.width > 0 ? std::move(paint) : nullptr;
   strokeOpacity_ = opacity;
   strokeStyle_ = style;
+  updateReach();
 }
 
 void ShapeNode::setMarkers(std::unique_ptr<CompositeNode> markers) { markers_ = std::move(markers); }
@@ -65,28 +67,29 @@ std::optional<QRectF> ShapeNode::bounds() const {
   if (markers_) {
     if (const auto marks = markers_->bounds()) result = result ? result->united(*marks) : *marks;
   }
-  return clippedBounds(result);
+  return clippedBounds(result, pathBounds_);
 }
 
-QRectF ShapeNode::reach() const {
-  if (!stroke_) return pathBounds_;
+void ShapeNode::updateReach() {
+  reach_ = pathBounds_;
+  if (!stroke_) return;
   double extent = strokeStyle_.width / 2;
   if (strokeStyle_.join == Qt::SvgMiterJoin || strokeStyle_.join == Qt::MiterJoin)
     extent *= std::max(1.0, strokeStyle_.miterLimit);
-  if (strokeStyle_.cap == Qt::SquareCap) extent *= std::max(1.0, M_SQRT2);
-  return pathBounds_.adjusted(-extent, -extent, extent, extent);
+  if (strokeStyle_.cap == Qt::SquareCap) extent *= M_SQRT2;
+  reach_ = pathBounds_.adjusted(-extent, -extent, extent, extent);
 }
 
 bool ShapeNode::contains(const QPointF& point) const {
   if (markers_ && markers_->contains(point)) return true;
-  if (!visible_ || !reach().contains(point) || !clipHolds(point)) return false;
+  if (!visible_ || !reach_.contains(point) || !clipHolds(point)) return false;
   if (fill_ && path_.contains(point)) return true;
   return stroke_ && strokeOutline().contains(point);
 }
 
 bool ShapeNode::intersects(const QRectF& rect) const {
   if (markers_ && markers_->intersects(rect)) return true;
-  if (!visible_ || !reach().intersects(rect)) return false;
+  if (!visible_ || !reach_.intersects(rect)) return false;
   if (fill_ && (path_.intersects(rect) || path_.contains(rect.center()))) return true;
   return stroke_ && strokeOutline().intersects(rect);
 }

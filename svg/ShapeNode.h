@@ -55,11 +55,12 @@ private:
   void paintFill(QPainter& painter) const;
   void paintStroke(QPainter& painter) const;
   void paintMarkers(QPainter& painter) const;
-  // A quick, generous box around everything painted, for early rejection.
-  QRectF reach() const;
+  // A quick, generous box around the painted path, for early rejection.
+  void updateReach();
 
   QPainterPath path_;
   QRectF pathBounds_;
+  QRectF reach_;
   std::shared_ptr<const PaintServer> fill_;
   double fillOpacity_ = 1;
   std::shared_ptr<const PaintServer> stroke_;

@@ -1,9 +1,9 @@
 #include "svg/StrokingTextPainter.h"
 
+#include "svg/FontCache.h"
 #include "svg/PaintServer.h"
 #include "svg/TextNode.h"
 
-#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
@@ -37,34 +37,6 @@ QFont referenceFont(const TextStyle& style) {
   return font;
 }
 
-// Where decoration lines go, in pixels of the reference size below the
-// baseline, from the font's own tables when it has them.
-struct DecorationMetrics {
-  double underline;
-  double lineThrough;
-  double thickness;
-};
-
-qint16 tableValue(const QByteArray& table, int offset) {
-  if (table.size() < offset + 2) return 0;
-  return qint16((uchar(table[offset]) << 8) | uchar(table[offset + 1]));
-}
-
-DecorationMetrics decorationMetrics(const QFont& font, const QFontMetricsF& metrics) {
-  DecorationMetrics result{metrics.underlinePos(), -metrics.strikeOutPos(), metrics.lineWidth()};
-  const QRawFont raw = QRawFont::fromFont(font);
-  if (!raw.isValid() || raw.unitsPerEm() <= 0) return result;
-  const double unit = raw.pixelSize() / raw.unitsPerEm();
-  const QByteArray post = raw.fontTable("post");
-  if (post.size() >= 12 && tableValue(post, 10) > 0) {
-    result.underline = -tableValue(post, 8) * unit;
-    result.thickness = tableValue(post, 10) * unit;
-  }
-  const QByteArray os2 = raw.fontTable("OS/2");
-  if (os2.size() >= 30 && tableValue(os2, 28) != 0) result.lineThrough = -tableValue(os2, 28) * unit;
-  return result;
-}
-
 // Shapes a run with its baseline origin at (0, 0), in user units.
 Shaped shape(const QString& text, const TextStyle& style) {
   Shaped result;
@@ -88,18 +60,19 @@ Shaped shape(const QString& text, const TextStyle& style) {
   const QTransform toUser = QTransform::fromTranslate(0, -ascent) * QTransform::fromScale(scale, scale);
   for (const QGlyphRun& run : line.glyphRuns()) {
     const QRawFont raw = run.rawFont();
+    const QString fontKey = FontCache::keyOf(raw);
     const auto indexes = run.glyphIndexes();
     const auto positions = run.positions();
     for (qsizetype k = 0; k < indexes.size(); ++k) {
-      QPainterPath glyph = raw.pathForGlyph(indexes[k]);
+      QPainterPath glyph = FontCache::glyphPath(raw, fontKey, indexes[k]);
       glyph.translate(positions[k]);
       result.glyphs.addPath(toUser.map(glyph));
       result.glyphPositions.append(toUser.map(positions[k]));
     }
   }
   result.glyphs.setFillRule(Qt::WindingFill);
-  const QFontMetricsF metrics(font);
-  const double top = -metrics.ascent() * scale, height = (metrics.ascent() + metrics.descent()) * scale;
+  const FontCache::Facts metrics = FontCache::facts(font);
+  const double top = -metrics.ascent * scale, height = (metrics.ascent + metrics.descent) * scale;
   for (int i = 0; i < text.size(); ++i) {
     const double x0 = line.cursorToX(i) * scale, x1 = line.cursorToX(i + 1) * scale;
     result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
@@ -107,11 +80,12 @@ Shaped shape(const QString& text, const TextStyle& style) {
   }
   result.carets.append(line.cursorToX(int(text.size())) * scale);
   result.advance = line.naturalTextWidth() * scale;
-  const DecorationMetrics lines = decorationMetrics(font, metrics);
-  auto bar = [&](double y) { return QRectF(0, (y - lines.thickness / 2) * scale, result.advance, lines.thickness * scale); };
-  result.decorations[int(TextDecoration::Underline)] = bar(lines.underline);
-  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent());
-  result.decorations[int(TextDecoration::LineThrough)] = bar(lines.lineThrough);
+  auto bar = [&](double y) {
+    return QRectF(0, (y - metrics.lineThickness / 2) * scale, result.advance, metrics.lineThickness * scale);
+  };
+  result.decorations[int(TextDecoration::Underline)] = bar(metrics.underline);
+  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent);
+  result.decorations[int(TextDecoration::LineThrough)] = bar(metrics.lineThrough);
   return result;
 }
 
@@ -120,6 +94,7 @@ struct PendingRun {
   QPointF origin;
   double rotate = 0;
   QPointF local;  // moved by after the rotation (glyphs on a path)
+  double stretch = 1;  // horizontal scale of the glyphs (lengthAdjust)
   int begin = 0;
   QString text;
   std::shared_ptr<const TextStyle> style;
@@ -130,6 +105,7 @@ TextRun place(const PendingRun& pending, double shift) {
   at.translate(pending.origin.x() + shift,
                pending.origin.y() - pending.style->baselineShift - pending.style->baselineAlignment);
   if (pending.rotate != 0) at.rotate(pending.rotate);
+  if (pending.stretch != 1) at.scale(pending.stretch, 1);
   at.translate(pending.local.x(), pending.local.y());
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
@@ -140,6 +116,25 @@ TextRun place(const PendingRun& pending, double shift) {
     if (pending.style->decoration(kind))
       layout.setDecoration(kind, at.mapRect(pending.shaped.decorations[int(kind)]));
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
+}
+
+bool fitsLength(const AttributedText& text) { return text.textLength && *text.textLength > 0; }
+
+// textLength: the chunk's characters spread, or stretched, to the length.
+void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double& endX) {
+  const double width = endX - startX;
+  if (!fitsLength(text) || chunk.empty() || width <= 0) return;
+  if (text.stretchGlyphs) {
+    const double factor = *text.textLength / width;
+    for (PendingRun& run : chunk) {
+      run.origin.setX(startX + (run.origin.x() - startX) * factor);
+      run.stretch = factor;
+    }
+  } else if (chunk.size() > 1) {
+    const double gap = (*text.textLength - width) / double(chunk.size() - 1);
+    for (size_t i = 0; i < chunk.size(); ++i) chunk[i].origin.rx() += gap * double(i);
+  }
+  endX = startX + *text.textLength;
 }
 
 // Characters shaped together: one style, up to the next absolute position.
@@ -161,13 +156,14 @@ int shapingEnd(const AttributedText& text, int start) {
   return end;
 }
 
-// Characters of one run: up to the next relative shift or rotation.
+// Characters of one run: up to the next relative shift or rotation. A text
+// fitted to a length places each character itself.
 int runEnd(const AttributedText& text, int start, int limit) {
   const auto& first = text.positions[start];
   const bool rotated = first.rotate && *first.rotate != 0;
   int end = start + 1;
   if (end < limit && text.text[start].isHighSurrogate()) ++end;
-  if (rotated) return end;
+  if (rotated || fitsLength(text)) return end;
   while (end < limit) {
     const auto& p = text.positions[end];
     if (p.dx != 0 || p.dy != 0 || (p.rotate && *p.rotate != 0)) break;
@@ -176,8 +172,9 @@ int runEnd(const AttributedText& text, int start, int limit) {
   return end;
 }
 
-void anchorChunk(std::vector<PendingRun>& chunk, double startX, double endX,
+void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double endX,
                  std::vector<TextRun>& runs) {
+  fitLength(text, chunk, startX, endX);
   double shift = 0;
   if (!chunk.empty()) {
     const TextAnchor anchor = chunk.front().style->anchor;
@@ -272,7 +269,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
   for (int start = 0; start < n;) {
     const auto& position = text.positions[start];
     if (position.x || position.y) {
-      anchorChunk(chunk, chunkStart, pen.x(), runs);
+      anchorChunk(text, chunk, chunkStart, pen.x(), runs);
       pen = QPointF(position.x.value_or(pen.x()), position.y.value_or(pen.y()));
       chunkStart = pen.x();
     }
@@ -283,7 +280,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
     const int path = text.pathIndex[start];
     if (path != AttributedText::NO_PATH) {
       if (path != currentPath) {
-        anchorChunk(chunk, chunkStart, pen.x(), runs);
+        anchorChunk(text, chunk, chunkStart, pen.x(), runs);
         currentPath = path;
         if (path >= 0) alongPath = text.paths[path].startOffset;
         if (path >= 0 && style->anchor != TextAnchor::Start)
@@ -312,7 +309,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
     pen += shift + QPointF(whole.advance, 0);
     start = end;
   }
-  anchorChunk(chunk, chunkStart, pen.x(), runs);
+  anchorChunk(text, chunk, chunkStart, pen.x(), runs);
   return runs;
 }
 

@@ -45,8 +45,10 @@ bool Style::isInherited(const QString& property) { return !notInherited().contai
 
 QString Style::initialValue(const QString& property) { return initialValues().value(property); }
 
+// Blending and isolation come from style sheets and style attributes only.
 bool Style::isPresentationAttribute(const QString& name) {
-  return initialValues().contains(name) && name != u"transform-origin";
+  return initialValues().contains(name) && name != u"transform-origin" && name != u"mix-blend-mode" &&
+         name != u"isolation";
 }
 
 Style::Style(const QDomElement& element, const Style* parent, const CssStyleSheet& sheet)
@@ -56,7 +58,8 @@ Style::Style(const QDomElement& element, const Style* parent, const CssStyleShee
     const QDomAttr attribute = attributes.item(i).toAttr();
     const QString name = attribute.localName().isEmpty() ? attribute.name() : attribute.localName();
     if (!attribute.namespaceURI().isEmpty()) continue;
-    if (isPresentationAttribute(name) && name != u"transform") declare(name, attribute.value().trimmed());
+    if ((isPresentationAttribute(name) && name != u"transform") || name == u"font")
+      declare(name, attribute.value().trimmed());
   }
   const auto rules = sheet.matching(element);
   const auto styleAttribute = parseCssDeclarations(element.attribute(QStringLiteral("style")));
@@ -72,7 +75,38 @@ Style::Style(const QDomElement& element, const Style* parent, const CssStyleShee
     if (d.important) declare(d.name, d.value);
 }
 
+// The font shorthand: [style] [variant] [weight] [stretch] size[/height] family.
+// It sets every font property, the ones it leaves out to their initial values.
+void Style::declareFont(const QString& value) {
+  static const QSet<QString> styles = {"italic", "oblique"}, variants = {"small-caps"},
+                             weights = {"bold", "bolder", "lighter", "100", "200", "300", "400", "500", "600", "700",
+                                        "800", "900"},
+                             stretches = {"ultra-condensed", "extra-condensed", "condensed", "semi-condensed",
+                                          "semi-expanded", "expanded", "extra-expanded", "ultra-expanded"};
+  QHash<QString, QString> font = {{"font-style", "normal"}, {"font-variant", "normal"}, {"font-weight", "normal"},
+                                  {"font-stretch", "normal"}, {"font-kerning", "auto"}};
+  const QStringList words = value.simplified().split(u' ');
+  qsizetype i = 0;
+  for (; i < words.size(); ++i) {
+    const QString& w = words[i];
+    if (w == u"normal") continue;
+    if (styles.contains(w)) font["font-style"] = w;
+    else if (variants.contains(w)) font["font-variant"] = w;
+    else if (weights.contains(w)) font["font-weight"] = w;
+    else if (stretches.contains(w)) font["font-stretch"] = w;
+    else break;
+  }
+  if (i + 1 >= words.size()) return;  // a size and a family are required
+  font["font-size"] = words[i].section(u'/', 0, 0);
+  font["font-family"] = words.mid(i + 1).join(u' ');
+  for (auto it = font.cbegin(); it != font.cend(); ++it) declared_.insert(it.key(), it.value());
+}
+
 void Style::declare(const QString& name, const QString& value) {
+  if (name == u"font") {
+    declareFont(value);
+    return;
+  }
   if (name == u"marker") {
     for (const char* part : {"marker-start", "marker-mid", "marker-end"}) declare(part, value);
     return;

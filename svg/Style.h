@@ -29,6 +29,7 @@ public:
 
 private:
   void declare(const QString& name, const QString& value);
+  void declareFont(const QString& value);
 
   const Style* parent_;
   QHash<QString, QString> declared_;

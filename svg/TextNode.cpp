@@ -29,7 +29,7 @@ TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter
 
 QPainterPath TextNode::outline() const { return painter_->outline(*this); }
 
-std::optional<QRectF> TextNode::bounds() const { return clippedBounds(painted_); }
+std::optional<QRectF> TextNode::bounds() const { return clippedBounds(painted_, cells_.value_or(QRectF())); }
 
 std::optional<QRectF> TextNode::geometryBounds() const { return cells_; }
 

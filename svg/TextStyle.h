@@ -37,7 +37,6 @@ struct TextStyle {
   // The decorations in force, each painted as the element that set it says.
   std::optional<TextPaint> underline, overline, lineThrough;
   bool visible = true;
-  int span = 0;  // which element the characters come from: a new span starts a run
 
   const std::optional<TextPaint>& decoration(TextDecoration kind) const {
     return kind == TextDecoration::Underline ? underline

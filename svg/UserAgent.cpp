@@ -12,26 +12,24 @@ float UserAgent::getMediumFontSize() const {
   return 228.6f / (getPixelUnitToMillimeter() * 72.0f);
 }
 
-float UserAgent::getLighterFontWeight(float weight) const {
+namespace {
+// The weight rounded to a hundred, as CSS names them.
+int weightClass(float weight) {
   const int n = int((weight + 50) / 100) * 100;
-  switch (n) {
-    case 100: case 200: return 100;
-    case 300: return 200;
-    case 400: return 300;
-    case 500: case 600: case 700: case 800: case 900: return 400;
-    default: throw std::invalid_argument("Bad Font Weight: " + std::to_string(weight));
-  }
+  if (n < 100 || n > 900) throw std::invalid_argument("Bad Font Weight: " + std::to_string(weight));
+  return n;
+}
+}  // namespace
+
+// CSS's relative weights.
+float UserAgent::getLighterFontWeight(float weight) const {
+  const int n = weightClass(weight);
+  return n <= 500 ? 100 : n <= 700 ? 400 : 700;
 }
 
 float UserAgent::getBolderFontWeight(float weight) const {
-  const int n = int((weight + 50) / 100) * 100;
-  switch (n) {
-    case 100: case 200: case 300: case 400: case 500: return 600;
-    case 600: return 700;
-    case 700: return 800;
-    case 800: case 900: return 900;
-    default: throw std::invalid_argument("Bad Font Weight: " + std::to_string(weight));
-  }
+  const int n = weightClass(weight);
+  return n <= 300 ? 400 : n <= 500 ? 700 : 900;
 }
 
 QString UserAgent::getLanguages() const {

@@ -67,6 +67,9 @@ struct BadDocument {
 TEST_F(DocumentLoaderTest, BadDocumentsFailWithAReason) {
   QByteArray deep = "<svg xmlns='http://www.w3.org/2000/svg'>";
   for (int i = 0; i < 100000; ++i) deep += "<g>";
+  QByteArray many = "<svg xmlns='http://www.w3.org/2000/svg'>";
+  for (int i = 0; i <= limits::MAX_ELEMENTS; ++i) many += "<g/>";
+  many += "</svg>";
   const BadDocument cases[] = {
       {"malformed", "<svg xmlns='http://www.w3.org/2000/svg'><rect></svg>", "line"},
       {"not svg", "<html xmlns='http://www.w3.org/1999/xhtml'/>", "not an SVG document"},
@@ -80,6 +83,7 @@ TEST_F(DocumentLoaderTest, BadDocumentsFailWithAReason) {
        "<svg xmlns='http://www.w3.org/2000/svg'><text>&h;</text></svg>",
        "ntit"},
       {"deep", deep, "nested"},
+      {"many elements", many, "more than"},
   };
   for (const auto& c : cases) {
     const auto loaded = DocumentLoader::parse(c.bytes, QUrl::fromLocalFile(folder_.filePath("x.svg")));

@@ -111,5 +111,18 @@ TEST_F(StyleTest, MarkerShorthandAndUnknownProperties) {
   EXPECT_EQ(style.value("fill"), "black");
 }
 
+TEST_F(StyleTest, FontShorthandSetsEveryFontProperty) {
+  load("<svg xmlns='http://www.w3.org/2000/svg' style='font-kerning: none; font-style: italic'>"
+       "<text id='t' style=\"font: bold 50px 'Noto Sans', serif\"/>"
+       "<text id='bad' font='12px' font-weight='700'/></svg>");
+  const Style& style = styleOf("t");
+  EXPECT_EQ(style.value("font-size"), "50px");
+  EXPECT_EQ(style.value("font-family"), "'Noto Sans', serif");
+  EXPECT_EQ(style.value("font-weight"), "bold");
+  EXPECT_EQ(style.value("font-style"), "normal") << "left out, so reset";
+  EXPECT_EQ(style.value("font-kerning"), "auto");
+  EXPECT_EQ(styleOf("bad").value("font-weight"), "700") << "a shorthand without a family is ignored";
+}
+
 }  // namespace
 }  // namespace tavu::svg

@@ -45,9 +45,14 @@ TEST(TextTest, PerCharacterPositionsGiveOneRunEach) {
 
 TEST(TextTest, CollapsesWhiteSpaceUnlessPreserved) {
   const auto built = build(svgDocument("<text id='t' y='20'>\n  two   words \n</text>"
-                                       "<text id='p' y='40' xml:space='preserve'> a  b</text>"));
+                                       "<text id='p' y='40' xml:space='preserve'> a  b</text>"
+                                       "<text id='between' y='60'>\n <tspan>one</tspan>\n <tspan>two</tspan>\n</text>"));
   EXPECT_EQ(textNode(built, "t")->attributedText().text, "two words");
   EXPECT_EQ(textNode(built, "p")->attributedText().text, " a  b");
+  // White space alone between two tspans is a blank of the text.
+  EXPECT_EQ(textNode(built, "between")->attributedText().text, "one two");
+  const QDomElement between = built.context->elementById(QStringLiteral("between"));
+  EXPECT_TRUE(between.firstChild().isText()) << "the DOM keeps text of white space only";
 }
 
 TEST(TextTest, CharacterHitTestsFindTheCharacterUnderThePoint) {
