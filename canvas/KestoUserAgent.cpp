@@ -1,5 +1,7 @@
 #include "canvas/KestoUserAgent.h"
 
+#include <algorithm>
+
 #include "canvas/StatusDisplay.h"
 #include "util/StandardStreams.h"
 
@@ -23,6 +25,17 @@ QString KestoUserAgent::getMedia() const {
 QString KestoUserAgent::getDefaultFontFamily() const {
   out().println(QStringLiteral("getDefaultFontFamily()"));
   return QStringLiteral("Arial");
+}
+
+// The weights one step lighter and bolder, by the rounded weight.
+float KestoUserAgent::getLighterFontWeight(float weight) const {
+  const int n = weightClass(weight);
+  return n <= 200 ? 100 : n <= 500 ? n - 100 : 400;
+}
+
+float KestoUserAgent::getBolderFontWeight(float weight) const {
+  const int n = weightClass(weight);
+  return n <= 500 ? 600 : std::min(n + 100, 900);
 }
 
 QString KestoUserAgent::getUserStyleSheetURI() const {

@@ -21,6 +21,8 @@ class KestoUserAgent : public svg::UserAgent {
 
   QString getMedia() const override;
   QString getDefaultFontFamily() const override;
+  float getLighterFontWeight(float weight) const override;
+  float getBolderFontWeight(float weight) const override;
   QString getUserStyleSheetURI() const override;
   QString getAlternateStyleSheet() const override;
   bool isXMLParserValidating() const override;

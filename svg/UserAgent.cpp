@@ -12,14 +12,11 @@ float UserAgent::getMediumFontSize() const {
   return 228.6f / (getPixelUnitToMillimeter() * 72.0f);
 }
 
-namespace {
-// The weight rounded to a hundred, as CSS names them.
-int weightClass(float weight) {
+int UserAgent::weightClass(float weight) {
   const int n = int((weight + 50) / 100) * 100;
   if (n < 100 || n > 900) throw std::invalid_argument("Bad Font Weight: " + std::to_string(weight));
   return n;
 }
-}  // namespace
 
 // CSS's relative weights.
 float UserAgent::getLighterFontWeight(float weight) const {

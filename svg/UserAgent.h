@@ -51,6 +51,11 @@ public:
   // Throw SecurityError when the policy refuses.
   virtual void checkLoadScript(const QString& type, const QUrl& scriptUrl, const QUrl& documentUrl) const;
   virtual void checkLoadExternalResource(const QUrl& resourceUrl, const QUrl& documentUrl) const;
+
+protected:
+  // The weight rounded to a hundred, as CSS names them; throws
+  // std::invalid_argument "Bad Font Weight: " outside 100 to 900.
+  static int weightClass(float weight);
 };
 
 }  // namespace tavu::svg

@@ -16,6 +16,13 @@ TEST(KestoUserAgent, FontWeightsRoundToTheHundred) {
   EXPECT_EQ(agent.getLighterFontWeight(449), 300);
   EXPECT_EQ(agent.getBolderFontWeight(451), 600);
   EXPECT_EQ(agent.getBolderFontWeight(850), 900);
+  // weight, lighter, bolder
+  const int table[][3] = {{100, 100, 600}, {200, 100, 600}, {300, 200, 600}, {400, 300, 600}, {500, 400, 600},
+                          {600, 400, 700}, {700, 400, 800}, {800, 400, 900}, {900, 400, 900}};
+  for (const auto& row : table) {
+    EXPECT_EQ(agent.getLighterFontWeight(row[0]), row[1]) << row[0];
+    EXPECT_EQ(agent.getBolderFontWeight(row[0]), row[2]) << row[0];
+  }
   try {
     agent.getBolderFontWeight(950);
     ADD_FAILURE() << "no error for 950";
