@@ -12,9 +12,6 @@ namespace tavu {
 
 namespace {
 
-const QColor BLACK(0, 0, 0);
-const QColor GRAY(128, 128, 128);
-
 QString rectText(const QRectF& r) {
   return "[x=" + QString::number(r.x()) + ",y=" + QString::number(r.y()) + ",w=" + QString::number(r.width()) +
          ",h=" + QString::number(r.height()) + "]";

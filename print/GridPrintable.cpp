@@ -67,17 +67,19 @@ void GridPrintable::runPrintJob() {
   if (displayDialog && !printerJob->printDialog()) return;
   if (!pageFormat) pageFormat = printerJob->defaultPage();
   *pageFormat = pageFormatOfSettings(*pageFormat);
-  traceJob(JobStage::SetUp, printerJob->toString(), pageFormatText(*pageFormat));
+  const QString job = printerJob->toString();
+  traceJob(JobStage::SetUp, job, pageFormatText(*pageFormat));
   const QSizeF paper = pageFormat->pageSize().size(QPageSize::Point);
   out().println("width: " + decimal_text::floatText(float(paper.width()), false) +
                 " height: " + decimal_text::floatText(float(paper.height()), false));
   *pageFormat = printerJob->validatePage(*pageFormat);
-  traceJob(JobStage::Validated, printerJob->toString(), pageFormatText(*pageFormat));
-  traceJob(JobStage::Printing, printerJob->toString(), pageFormatText(*pageFormat));
+  const QString format = pageFormatText(*pageFormat);
+  traceJob(JobStage::Validated, job, format);
+  traceJob(JobStage::Printing, job, format);
   printerJob->setPrintable(*this, *pageFormat);
-  traceJob(JobStage::Started, printerJob->toString(), pageFormatText(*pageFormat));
+  traceJob(JobStage::Started, job, format);
   printerJob->print();
-  traceJob(JobStage::Ended, printerJob->toString(), pageFormatText(*pageFormat));
+  traceJob(JobStage::Ended, job, format);
 }
 
 }  // namespace tavu

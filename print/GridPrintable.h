@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPageLayout>
 #include <QString>
 #include <memory>
@@ -48,6 +49,11 @@ class GridPrintable : public Printable {
   void runPrintJob();
   // Writes the trace line of a stage, if any; only Printing by default.
   virtual void traceJob(JobStage stage, const QString& job, const QString& format) const;
+
+  // An embosser raises dots where black or gray is painted, none where white is.
+  static inline const QColor BLACK{0, 0, 0};
+  static inline const QColor GRAY{128, 128, 128};
+  static inline const QColor WHITE{255, 255, 255};
 
   // Antialiasing and bilinear images, left set.
   static void setPrintHints(QPainter& graphics);

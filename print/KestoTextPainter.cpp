@@ -28,7 +28,7 @@ void KestoTextPainter::paint(const svg::TextNode& node, QPainter& graphics) cons
 }
 
 void KestoTextPainter::drawTextPattern(QPainter& graphics, const QRectF& box, const QPainterPath& shape) {
-  // A step below one unit would put the corner on no grid at all.
+  // A setting below one unit would divide by zero.
   const double p = std::max(Preferences::PrinterPixelSize.getIntValue(), 1);
   const double x0 = std::trunc(box.x() / p) * p, y0 = std::trunc(box.y() / p) * p;
   const double nx = std::trunc(box.width() / p), ny = std::trunc(box.height() / p);

@@ -51,7 +51,7 @@ int PrintCalibration::print(QPainter& graphics, const QPageLayout& pageFormat, i
   const double L = port.x() * PIXPERINCH, T = port.y() * PIXPERINCH;
   const double R = L + port.width() * PIXPERINCH, B = T + port.height() * PIXPERINCH;
   out().println(QStringLiteral(" printing frame"));
-  graphics.setBrush(QColor(128, 128, 128));
+  graphics.setBrush(GRAY);
   printPixelRect(graphics, L, T, port.width() * PIXPERINCH, port.height() * PIXPERINCH);
 
   const std::vector<Corner> corners = pattern.printTouchpadPattern
@@ -60,14 +60,14 @@ int PrintCalibration::print(QPainter& graphics, const QPageLayout& pageFormat, i
   constexpr double dot = LORIK_PIXEL_SIZE;
   for (const Corner& corner : corners) {
     // The outline is cleared round a marked corner, so its dots stand alone.
-    fill(graphics, roundForPrint(corner.x - 18), roundForPrint(corner.y - 18), 36, 36, QColor(255, 255, 255));
+    fill(graphics, roundForPrint(corner.x - 18), roundForPrint(corner.y - 18), 36, 36, WHITE);
     for (int i = 0; i < corner.dots; ++i) {
       const double offset = (i - (corner.dots - 1) / 2.0) * 2 * dot;
-      fill(graphics, roundForPrint(corner.x + offset), roundForPrint(corner.y), dot, dot, QColor(0, 0, 0));
+      fill(graphics, roundForPrint(corner.x + offset), roundForPrint(corner.y), dot, dot, BLACK);
     }
   }
 
-  graphics.setBrush(QColor(0, 0, 0));
+  graphics.setBrush(BLACK);
   const double pageHeight = pageFormat.fullRect(QPageLayout::Point).height();
   renderQZText(graphics, Preferences::getCurrentQZFont().get(), 36, pageHeight - 108,
                patternLabel(pattern.printTouchpadPattern));

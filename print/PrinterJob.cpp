@@ -22,7 +22,8 @@ QPageLayout PrinterJob::defaultPage() const { return printer_->pageLayout(); }
 
 QPageLayout PrinterJob::validatePage(const QPageLayout& format) {
   printer_->setFullPage(true);
-  if (!printer_->setPageLayout(format))
+  const QSizeF paper = format.pageSize().size(QPageSize::Point);
+  if (!format.isValid() || !(paper.width() > 0 && paper.height() > 0) || !printer_->setPageLayout(format))
     throw PrintError(("the printer does not take the page " + pageFormatText(format)).toStdString());
   return printer_->pageLayout();
 }

@@ -39,7 +39,7 @@ class PrintCalibrationTest : public testing::TestWithParam<PatternCase> {
 TEST_P(PrintCalibrationTest, ThePatternIsPrintedOnTheGrid) {
   const PatternCase& c = GetParam();
   const QString pdf = folder.filePath("pattern.pdf");
-  PrintCalibration printer(std::make_shared<test::FileDialog>(pdf));
+  PrintCalibration printer(std::make_shared<test::PdfFileDialog>(pdf));
   printer.setData(c.rectangle, c.initialSetUp);
   std::thread([&] { EXPECT_NO_THROW(printer.print()); }).join();
   EXPECT_EQ(test::pdfInfo(pdf, "Pages"), "1");
@@ -106,7 +106,7 @@ TEST(PrintCalibration, ThePatternIsASinglePage) {
 TEST(PrintCalibration, CancellingTheDialogPrintsNothing) {
   QTemporaryDir folder;
   const QString pdf = folder.filePath("pattern.pdf");
-  auto dialog = std::make_shared<test::FileDialog>(pdf, false);
+  auto dialog = std::make_shared<test::PdfFileDialog>(pdf, false);
   PrintCalibration printer(dialog);
   printer.setData(QRectF(2, 2, 7, 5), true);
   std::thread([&] { printer.print(); }).join();

@@ -23,9 +23,9 @@ namespace tavu::test {
 
 // Stands in for the user who picks "print to file": the job prints to a
 // PDF file, or the user cancels.
-class FileDialog : public PrintDialog {
+class PdfFileDialog : public PrintDialog {
  public:
-  explicit FileDialog(QString path, bool accept = true) : path_(std::move(path)), accept_(accept) {}
+  explicit PdfFileDialog(QString path, bool accept = true) : path_(std::move(path)), accept_(accept) {}
   bool show(QPrinter& printer) override {
     ++shown;
     printer.setOutputFileName(path_);

@@ -36,16 +36,21 @@ QByteArray drawingOf(const QByteArray& content, const QSizeF& size = {200, 155})
          "'>" + content + "</svg>";
 }
 
-// The marks of the first page with the default barcode and print port
-// settings: code dots, slot ticks and the box round the strip, the two
-// frame marks and the label of index 17 and "map.svg".
-void addMarks(DotMap& page, const std::vector<int>& code) {
+// The strip of the default barcode settings: code dots, slot ticks and the
+// box round the strip.
+void addStrip(DotMap& page, const std::vector<int>& code) {
   for (const int v : code) page.fill(72 + 36 * v, 21.6, 3.6, 3.6, '#');
   for (int i = 0; i <= 20; ++i) page.fill(54 + 36 * i, 10.8, 3.6, 25.2, '+');
   page.fill(54, 7.2, 720, 3.6, '+');
   page.fill(54, 32.4, 720, 3.6, '+');
   page.fill(54, 7.2, 3.6, 25.2, '+');
   page.fill(774, 7.2, 3.6, 25.2, '+');
+}
+
+// The marks of the first page with the default settings: the strip, the
+// frame marks of the print port and the label of index 17 and "map.svg".
+void addMarks(DotMap& page, const std::vector<int>& code) {
+  addStrip(page, code);
   page.fill(54, 36, 72, 3.6, '#');
   page.fill(54, 36, 3.6, 72, '#');
   page.fill(702, 594, 72, 3.6, '#');
@@ -99,7 +104,7 @@ class PrintedPageTest : public testing::Test {
 
   test::SettingsGuard settings;
   QTemporaryDir folder;
-  std::shared_ptr<test::FileDialog> dialog = std::make_shared<test::FileDialog>(folder.filePath("page.pdf"));
+  std::shared_ptr<test::PdfFileDialog> dialog = std::make_shared<test::PdfFileDialog>(folder.filePath("page.pdf"));
   APrint printer{dialog};
 };
 
@@ -145,10 +150,7 @@ TEST_F(PrintedPageTest, PortraitPagesTakeThePaperAsItIs) {
   const DotMap page = printedPages().at(0);
   ASSERT_EQ(page.width(), 170);
   DotMap expected(170, 220);
-  for (int i = 0; i <= 20; ++i) expected.fill(54 + 36 * i, 10.8, 3.6, 25.2, '+');
-  expected.fill(54, 7.2, 720, 3.6, '+');
-  expected.fill(54, 32.4, 720, 3.6, '+');
-  expected.fill(54, 7.2, 3.6, 25.2, '+');
+  addStrip(expected, {});
   // Print port 54, 54 to 558, 774 points.
   expected.fill(54, 54, 72, 3.6, '#');
   expected.fill(54, 54, 3.6, 72, '#');
@@ -217,7 +219,7 @@ TEST_F(PrintedPageTest, TwoInOneModeRepeatsTheDrawingWithoutMarksOrPatterns) {
 }
 
 TEST_F(PrintedPageTest, CancellingTheDialogPrintsNothing) {
-  auto cancelling = std::make_shared<test::FileDialog>(pdf(), false);
+  auto cancelling = std::make_shared<test::PdfFileDialog>(pdf(), false);
   APrint cancelled(cancelling);
   cancelled.setData(test::buildDrawing(drawingOf("")).root, VIEW_PORT, PRINT_PORT, {1}, 20, 17, "map.svg", true);
   printOnWorker([&] { cancelled.print(); });
@@ -233,9 +235,16 @@ TEST_F(PrintedPageTest, WithoutADrawingNothingIsPrinted) {
 }
 
 TEST_F(PrintedPageTest, APrinterThatCannotStartFailsThePrint) {
-  APrint failing(std::make_shared<test::FileDialog>(folder.filePath("missing/folder/page.pdf")));
+  APrint failing(std::make_shared<test::PdfFileDialog>(folder.filePath("missing/folder/page.pdf")));
   failing.setData(test::buildDrawing(drawingOf("")).root, VIEW_PORT, PRINT_PORT, {1}, 20, 17, "map.svg", true);
   EXPECT_THROW(printOnWorker([&] { failing.print(); }), PrinterJob::PrintError);
+}
+
+TEST_F(PrintedPageTest, APaperOfNoSizeIsRefused) {
+  Preferences::PrintPageWidth.setValue(0.0);
+  printer.setData(test::buildDrawing(drawingOf("")).root, VIEW_PORT, PRINT_PORT, {1}, 20, 17, "map.svg", true);
+  EXPECT_THROW(printOnWorker([this] { printer.print(); }), PrinterJob::PrintError);
+  EXPECT_FALSE(QFile::exists(pdf()));
 }
 
 TEST_F(PrintedPageTest, PagesArePaintedOnThePrintersThread) {
