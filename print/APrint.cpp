@@ -120,6 +120,9 @@ void APrint::paintMarks(QPainter& graphics, const PageData& page) const {
   const int n = page.barcodeRange;
   const double c = roundForPrint(by + bh / 2);
   out().println(QStringLiteral("   printing barcode"));
+  // Dots and ticks have their top-left corners on the grid: a tick reaches
+  // three dots above the strip's middle line and four below, and slot v's
+  // dot lies half-way between ticks v and v + 1.
   if (n > 0) {
     for (const int v : page.barcode) fill(graphics, roundForPrint(bx + (v + 0.5) * bw / n), c, dot, dot, BLACK);
     for (int i = 0; i <= n; ++i) fill(graphics, roundForPrint(bx + bw * i / n), c - 10.8, dot, 25.2, GRAY);
@@ -136,6 +139,7 @@ void APrint::paintMarks(QPainter& graphics, const PageData& page) const {
   fill(graphics, roundForPrint(L), roundForPrint(T), inch, dot, BLACK);
   fill(graphics, roundForPrint(L), roundForPrint(T), dot, inch, BLACK);
   fill(graphics, roundForPrint(R - inch), roundForPrint(B), inch, dot, BLACK);
+  // A dot longer, so that it also covers the corner where the bars meet.
   fill(graphics, roundForPrint(R), roundForPrint(B - inch), dot, inch + dot, BLACK);
 
   graphics.setBrush(BLACK);
