@@ -16,6 +16,15 @@ namespace {
 // inverse this is.
 double scaleOf(const QTransform& inverse) { return std::sqrt(std::abs(inverse.determinant())); }
 
+// Whether nothing a group paints comes within the square of side size
+// around point: its descendants then cannot count, and the walk skips them,
+// which keeps a touch on a large drawing far below a frame.
+bool outOfReach(const svg::CompositeNode& group, const QPointF& point, double size) {
+  const auto box = group.bounds();
+  const double half = size / 2;
+  return box && !box->adjusted(-half, -half, half, half).contains(point);
+}
+
 }  // namespace
 
 QList<svg::GraphicsNode*> KestoCanvas::getNodesAt(const QPointF& point, double size) {
@@ -33,6 +42,7 @@ void KestoCanvas::visit(svg::GraphicsNode* node, const QPointF& point, double si
                         QList<svg::GraphicsNode*>& result) {
   if (!node) return;
   if (const auto* group = dynamic_cast<svg::CompositeNode*>(node)) {
+    if (outOfReach(*group, point, size)) return;
     // The topmost painted child first; groups never enter the result.
     const auto& children = group->children();
     for (auto child = children.rbegin(); child != children.rend(); ++child) {

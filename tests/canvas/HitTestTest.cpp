@@ -49,6 +49,18 @@ TEST_F(HitTestTest, PointerSizeIsMeasuredInPixelsWhateverTheScale) {
   }
 }
 
+// The walk skips groups whose painted area is out of reach: what counts is
+// everything they paint, a wide stroke beyond the geometry included.
+TEST_F(HitTestTest, GroupsOutOfReachAreSkippedButTheirStrokesCount) {
+  load(drawing("<g id='near'><rect id='thick' x='40' y='40' width='20' height='20' fill='none' "
+               "stroke='black' stroke-width='20'/></g>"
+               "<g id='far' transform='translate(80 80)'><rect id='small' width='5' height='5'/></g>"));
+  showAtZoom(1);
+  EXPECT_EQ(canvas->getNodesAt(QPointF(33, 50), 1), Nodes({node("thick")}));
+  EXPECT_EQ(canvas->getNodesAt(QPointF(27, 50), 1), Nodes());
+  EXPECT_EQ(canvas->getNodesAt(QPointF(82, 82), 1), Nodes({node("small")}));
+}
+
 const QByteArray TWO_RUNS = drawing("<text id='t' x='5' y='50' font-size='16'>Hello<tspan>World</tspan></text>");
 
 const svg::TextNode& textNode(svg::GraphicsNode* node) {
