@@ -18,12 +18,11 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/ServerTiming.h"
 #include "canvas/KestoCanvas.h"
 #include "main/AFrame.h"
 #include "main/Main.h"
@@ -32,7 +31,7 @@
 namespace {
 
 using namespace tavu;
-using Clock = std::chrono::steady_clock;
+using namespace tavu::bench_support;
 
 constexpr int GENERATED_ELEMENTS = 10000;
 
@@ -43,29 +42,6 @@ struct Bench {
 };
 
 Bench* bench = nullptr;
-
-long long nowNanoseconds() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
-}
-
-double medianMicroseconds(std::vector<long long> nanoseconds) {
-  if (nanoseconds.empty()) return 0;
-  std::sort(nanoseconds.begin(), nanoseconds.end());
-  return static_cast<double>(nanoseconds[nanoseconds.size() / 2]) / 1000.0;
-}
-
-QList<QByteArray> timingLines() {
-  QFile file(bench->wavFolder.filePath(QStringLiteral("timing.log")));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QList<QByteArray> lines = file.readAll().split('\n');
-  lines.removeAll(QByteArray());
-  return lines;
-}
-
-long long field(const QByteArray& line, const QByteArray& name) {
-  const qsizetype start = line.indexOf(name + '=');
-  return start < 0 ? 0 : line.mid(start + name.size() + 1).split(' ').first().toLongLong();
-}
 
 // Rows of titled rectangles and texts, ten to a titled group; elements
 // counts every element below the root, titles included.
@@ -104,7 +80,7 @@ void touch(benchmark::State& state, const QString& file, const QPointF& document
   const QPointF point = canvas.getViewBoxTransform_VB().map(documentPoint);
   std::vector<long long> handled, toServer;
   for (auto _ : state) {
-    const qsizetype before = timingLines().size();
+    const qsizetype before = timingLines(bench->wavFolder.path()).size();
     const long long pressed = nowNanoseconds();
     QMouseEvent press(QEvent::MouseButtonPress, point, canvas.mapToGlobal(point), Qt::LeftButton, Qt::LeftButton, {});
     QApplication::sendEvent(&canvas, &press);
@@ -113,7 +89,7 @@ void touch(benchmark::State& state, const QString& file, const QPointF& document
     QMouseEvent release(QEvent::MouseButtonRelease, point, canvas.mapToGlobal(point), Qt::LeftButton, {}, {});
     QApplication::sendEvent(&canvas, &release);
     QList<QByteArray> lines;
-    while ((lines = timingLines()).size() <= before) QTest::qWait(1);
+    while ((lines = timingLines(bench->wavFolder.path())).size() <= before) QTest::qWait(1);
     handled.push_back(done - pressed);
     toServer.push_back(field(lines.back(), "handed") - pressed);
     // Let the 100 ms highlight of a text pass.
@@ -153,23 +129,13 @@ BENCHMARK(GeneratedText)->Iterations(50)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
   Bench state;
   bench = &state;
-  // Folders of its own, so no server or setting of the user is touched.
-  const QByteArray root = state.home.path().toLocal8Bit();
-  setenv("HOME", root.constData(), 1);
-  setenv("XDG_STATE_HOME", (root + "/state").constData(), 1);
-  setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
-  setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  useFoldersOf(state.home);
   setenv("TAVU_STAGE_DIR", TAVU_BUILD_STAGE_DIR, 0);
-  QFile::setPermissions(state.home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
   benchmark::Initialize(&argc, argv);
   QApplication application(argc, argv);
-  state.server = std::make_unique<test::SpeechServerProcess>(state.wavFolder.path());
-  if (!state.server->waitUntilServing()) {
-    fprintf(stderr, "the speech server did not start:\n%s\n", qPrintable(state.server->output()));
-    return 1;
-  }
+  state.server = startServer(state.wavFolder.path());
+  if (!state.server) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

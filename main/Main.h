@@ -101,7 +101,7 @@ class Main : public QObject, public StatusDisplay {
   static void initCalibrationRect(const QSize& screen);
 
   // Speaks the text and shows it whole in the status bar, muted or not.
-  // Any thread: from another one it is handed to the GUI thread.
+  // Any thread: the status bar changes on the GUI thread, in order.
   void sayAndDisplay(const QString& text);
   void showStatus(const QString& text) override;
   void updateTitle();

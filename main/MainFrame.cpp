@@ -5,7 +5,6 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QThread>
 #include <QTimer>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -18,6 +17,7 @@
 #include "main/MainWindowAdapter.h"
 #include "main/MyDropTarget.h"
 #include "main/SelectionModeListener.h"
+#include "main/StatusBarField.h"
 #include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
 #include "platform/LogFile.h"
@@ -101,13 +101,11 @@ void Main::updateTitle() {
                         title.value_or(L::get(L::MESSAGE, QStringLiteral("no title"))));
 }
 
+// Spoken at once from any thread; the status bar changes on the GUI
+// thread, in the order of the calls.
 void Main::sayAndDisplay(const QString& text) {
-  if (QThread::currentThread() != thread()) {
-    QMetaObject::invokeMethod(this, [this, text] { sayAndDisplay(text); }, Qt::QueuedConnection);
-    return;
-  }
   Speech::say(text);
-  statusBar->setText(text);
+  statusBarField->setText(text);
 }
 
 void Main::showStatus(const QString& text) { statusBar->setText(text); }

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 #include "barcode/BarcodeManager.h"
 #include "barcode/BarcodePaths.h"
@@ -16,6 +18,7 @@
 #include "main/AFrame.h"
 #include "params/Preferences.h"
 #include "speech/Engine.h"
+#include "speech/Speech.h"
 #include "tests/main/MainFixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -128,6 +131,23 @@ TEST_F(StartUp, AMaximizedFrameHasNeitherTitleBarNorBorder) {
   EXPECT_TRUE(main->_getFrame()->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_TRUE(main->_getFrame()->windowState() & Qt::WindowMaximized);
   EXPECT_TRUE(main->_getFrame()->isVisible());
+}
+
+TEST_F(StartUp, StatusMessagesOfOtherThreadsReachTheStatusBarOnTheGuiThreadInOrder) {
+  start();
+  QThread* shownOn = nullptr;
+  QObject::connect(&main->getStatusBar(), &QLineEdit::textChanged, [&] { shownOn = QThread::currentThread(); });
+  std::thread worker([this] {
+    main->sayAndDisplay("printing page 1");
+    Speech::sayAndDisplay("printing page 2");
+    main->sayAndDisplay("printing done");
+  });
+  worker.join();
+  EXPECT_EQ(statusBar(), "Document loaded. No title.");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return statusBar() == "printing done"; }, 5000)) << statusBar().toStdString();
+  EXPECT_EQ(shownOn, QThread::currentThread());
+  EXPECT_EQ(spoken().mid(spoken().indexOf("printing page 1")),
+            (QStringList{"printing page 1", "printing page 2", "printing done"}));
 }
 
 TEST_F(StartUp, ClosingTheFrameWritesTheSettingsSaysGoodbyeAndEndsTheEventLoopWithZero) {

@@ -8,13 +8,11 @@
 #include <signal.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
-#include <functional>
+#include <QTest>
 #include <optional>
 
 #include "barcode/BarcodePaths.h"
@@ -32,14 +30,9 @@ using namespace std::chrono_literals;
 // A generous bound for a step on a loaded machine.
 constexpr int STEP_MS = 30000;
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = STEP_MS) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QThread::msleep(50);
-  }
-  return true;
+template <typename Condition>
+bool waitUntil(Condition condition) {
+  return QTest::qWaitFor(condition, STEP_MS);
 }
 
 QString stateFile(const QString& name) { return qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/" + name; }
