@@ -1,12 +1,12 @@
 // The main frame with the canvas and the status bar, the status output,
 // the pointer modes, the application of the settings and the exit.
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "canvas/KestoCanvas.h"

@@ -33,7 +33,9 @@ void Main::SelectionModeListener::endInteraction() { owner.svgCanvas->removeEven
 
 bool Main::SelectionModeListener::eventFilter(QObject* watched, QEvent* event) {
   if (watched != owner.svgCanvas) return false;
-  if (event->type() == QEvent::MouseButtonPress) mousePressed(*static_cast<QMouseEvent*>(event));
+  // The second of two quick touches comes as a double click.
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    mousePressed(*static_cast<QMouseEvent*>(event));
   if (event->type() == QEvent::MouseButtonRelease) mouseReleased();
   return false;
 }

@@ -29,7 +29,7 @@ MainFixture::~MainFixture() {
 
 namespace {
 
-// Said before each test: what the test said follows it in the history.
+// Said once the program is up: what the test made it say follows.
 const QString TEST_MARK = QStringLiteral("--- the test begins ---");
 
 }  // namespace
@@ -37,10 +37,10 @@ const QString TEST_MARK = QStringLiteral("--- the test begins ---");
 void MainFixture::start(const QStringList& arguments, const QString& shownPath) {
   main = std::make_unique<Main>(arguments, stageFolder());
   Speech::startSpeaking();
-  Speech::say(TEST_MARK);
   waitUntilShown(!shownPath.isEmpty()       ? shownPath
                  : arguments.isEmpty() ? Main::NEW_FILE
                                        : canonicalPath(arguments.front()));
+  Speech::say(TEST_MARK);
 }
 
 void MainFixture::waitUntilShown(const QString& path) {

@@ -44,7 +44,8 @@ class MainFixture : public testing::Test {
   QPoint onCanvas(const QPointF& documentPoint) const;
   void press(const QPointF& documentPoint, Qt::KeyboardModifiers modifiers = {});
   void release(const QPointF& documentPoint);
-  // What the program said since it started, oldest first.
+  // What the program said since its first document was shown, oldest
+  // first.
   QStringList spoken() const;
   QString statusBar() const;
   QString title() const;

@@ -97,6 +97,20 @@ TEST_F(StartUp, WithoutArgumentsShowsAnEmptyDocumentNamedNewFile) {
   EXPECT_EQ(statusBar(), "Document loaded. No title.");
   EXPECT_EQ(Main::getApplication(), main.get());
   EXPECT_EQ(Main::getMainFrame(), main->_getFrame());
+  EXPECT_FALSE(main->_getFrame()->windowIcon().isNull());
+}
+
+TEST_F(StartUp, TheDebugWindowFollowsTheSettingAndItsCloseBoxTurnsItOff) {
+  Preferences::ShowDebugWindow.setValue(true);
+  start();
+  QWidget* debugWindow = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->windowTitle() == "TAVU Debug Output") debugWindow = window;
+  ASSERT_NE(debugWindow, nullptr);
+  EXPECT_TRUE(debugWindow->isVisible());
+  debugWindow->close();
+  EXPECT_FALSE(Preferences::ShowDebugWindow.getBoolValue());
+  EXPECT_TRUE(main->_getFrame()->isVisible());
 }
 
 TEST_F(StartUp, OpensOnlyTheFirstArgument) {

@@ -2,6 +2,8 @@
 // highlight of a touched run of text.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "canvas/KestoCanvas.h"
@@ -66,6 +68,15 @@ TEST_F(SelectionMode, AShapeWithoutTitleSaysItsGroupsTitleOrNothingUnderTheRoot)
   EXPECT_EQ(statusBar(), "");
   EXPECT_EQ(canvas().getSelectionCount(), 1);
   EXPECT_EQ(canvas().getSelectedElement().attribute("id"), "plain");
+}
+
+TEST_F(SelectionMode, TheSecondOfTwoQuickTouchesIsSpokenToo) {
+  touch({400, 700});
+  const QPointF point = onCanvas({400, 700});
+  QMouseEvent second(QEvent::MouseButtonDblClick, point, canvas().mapToGlobal(point), Qt::LeftButton,
+                     Qt::LeftButton, {});
+  QApplication::sendEvent(&canvas(), &second);
+  EXPECT_EQ(spoken().mid(spoken().size() - 2), (QStringList{"Tree", "Tree"}));
 }
 
 TEST_F(SelectionMode, ShiftAddsCtrlTogglesAndShiftCtrlAdds) {
