@@ -8,10 +8,13 @@
 #include "svg/Overlay.h"
 #include "svg/RootGraphicsNode.h"
 #include "svg/SvgNames.h"
+#include "svg/TextNode.h"
 
 #include <QMetaObject>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygonF>
+#include <algorithm>
 
 namespace tavu::svg {
 
@@ -50,6 +53,22 @@ const GraphicsNode* topNodeAt(const GraphicsNode& node, const QPointF& point) {
     return nullptr;
   }
   return node.contains(point) ? &node : nullptr;
+}
+
+// Whether node is one of the tree's, found without touching node itself,
+// which may be gone.
+bool holds(const GraphicsNode& tree, const GraphicsNode* node) {
+  if (&tree == node) return true;
+  const auto* group = dynamic_cast<const CompositeNode*>(&tree);
+  return group && std::any_of(group->children().begin(), group->children().end(),
+                              [node](const auto& child) { return holds(*child, node); });
+}
+
+// The node's user space to the space of the tree's top.
+QTransform toTreeTop(const GraphicsNode* node) {
+  QTransform transform;
+  for (; node; node = node->parent()) transform *= node->transformOrIdentity();
+  return transform;
 }
 
 }  // namespace
@@ -164,6 +183,15 @@ void SVGCanvas::finishBuild(quint64 generation, std::shared_ptr<BridgeContext> c
   pendingTree_.reset();
 }
 
+void SVGCanvas::setSVGDocument(std::shared_ptr<QDomDocument> document) {
+  ensureHelpers();
+  ++generation_;
+  joinWorker();
+  document_ = std::move(document);
+  url_ = QUrl();
+  startBuild(document_, url_);
+}
+
 void SVGCanvas::rebuildGraphicsNode() {
   if (!document_) return;
   ensureHelpers();
@@ -177,6 +205,7 @@ void SVGCanvas::rebuildGraphicsNode() {
 void SVGCanvas::setGraphicsNode(std::unique_ptr<RootGraphicsNode> tree, std::shared_ptr<BridgeContext> context) {
   tree_ = std::move(tree);
   context_ = std::move(context);
+  textSelection_.reset();
   updateRenderingTransform();
   renderAgain();
 }
@@ -214,10 +243,38 @@ void SVGCanvas::render() {
   tellListeners([](SVGCanvasListener& l) { l.gvtRenderingCompleted({}); });
 }
 
+void SVGCanvas::select(const TextMark& start, const TextMark& end) {
+  textSelection_.reset();
+  if (start.node && start.node == end.node && tree_ && holds(*tree_, start.node)) {
+    const int from = start.position(), to = end.position();
+    textSelection_ = TextSelection{start.node, std::min(from, to), std::max(from, to)};
+  }
+  update();
+}
+
+void SVGCanvas::clearTextSelection() {
+  textSelection_.reset();
+  update();
+}
+
+void SVGCanvas::paintTextSelection(QPainter& painter) const {
+  if (!textSelection_) return;
+  const TextNode& node = *textSelection_->node;
+  const QTransform toCanvas = toTreeTop(&node) * renderingTransform_;
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 120, 215, 110));
+  for (const QRectF& cell : node.characterCells(textSelection_->begin, textSelection_->end))
+    painter.drawPolygon(toCanvas.map(QPolygonF(cell)));
+}
+
 void SVGCanvas::paintEvent(QPaintEvent*) {
   if (dirty_ || backBuffer_.deviceIndependentSize().toSize() != size()) render();
   QPainter painter(this);
   painter.drawImage(0, 0, backBuffer_);
+  painter.save();
+  paintTextSelection(painter);
+  painter.restore();
   for (Overlay* overlay : overlays_) {
     painter.save();
     overlay->paint(painter);

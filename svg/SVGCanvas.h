@@ -2,6 +2,7 @@
 
 #include "svg/CanvasEvents.h"
 #include "svg/SVGCanvasListener.h"
+#include "svg/TextSelection.h"
 
 #include <QImage>
 #include <QList>
@@ -10,6 +11,7 @@
 #include <QWidget>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 namespace tavu::svg {
@@ -33,6 +35,9 @@ public:
 
   // Loads a document; a relative URL is resolved against the current one.
   virtual void loadSVGDocument(const QUrl& url);
+  // Shows a document made in memory: it is built as a loaded one is,
+  // without loading events, and has no URL.
+  void setSVGDocument(std::shared_ptr<QDomDocument> document);
   // Builds the tree of the current document again, after a change to its
   // DOM, and swaps it in.
   void rebuildGraphicsNode();
@@ -62,6 +67,14 @@ public:
   // Renders the tree again into the back buffer and repaints.
   void renderAgain();
 
+  // Selects and highlights the characters between two marks of one text
+  // node. Marks of different nodes, or of a node that is not in the
+  // installed tree (any more), select nothing. A new tree ends the
+  // selection.
+  void select(const TextMark& start, const TextMark& end);
+  void clearTextSelection();
+  const std::optional<TextSelection>& getTextSelection() const { return textSelection_; }
+
   QSize sizeHint() const override;
 
 protected:
@@ -88,6 +101,7 @@ private:
   void ensureHelpers();
   void joinWorker();
   void render();
+  void paintTextSelection(QPainter& painter) const;
 
   std::shared_ptr<UserAgent> givenAgent_;
   std::shared_ptr<CanvasUserAgent> userAgent_;
@@ -102,6 +116,7 @@ private:
   QTransform renderingTransform_;
   QImage backBuffer_;
   bool dirty_ = true;
+  std::optional<TextSelection> textSelection_;
   std::thread worker_;
   std::atomic<quint64> generation_{0};
 };

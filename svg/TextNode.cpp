@@ -2,6 +2,8 @@
 
 #include "svg/TextPainter.h"
 
+#include <algorithm>
+
 namespace tavu::svg {
 
 namespace {
@@ -28,6 +30,18 @@ TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter
 }
 
 QPainterPath TextNode::outline() const { return painter_->outline(*this); }
+
+QList<QRectF> TextNode::characterCells(int begin, int end) const {
+  QList<QRectF> cells;
+  for (const TextRun& run : runs_) {
+    const CharacterIterator& characters = run.characters();
+    const QList<QRectF>& runCells = run.layout().characterCells();
+    const int from = std::max(begin, characters.beginIndex()), to = std::min(end, characters.endIndex());
+    for (int i = from; i < to; ++i)
+      if (i - characters.beginIndex() < runCells.size()) cells.append(runCells[i - characters.beginIndex()]);
+  }
+  return cells;
+}
 
 std::optional<QRectF> TextNode::bounds() const { return clippedBounds(painted_, cells_.value_or(QRectF())); }
 

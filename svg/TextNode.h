@@ -3,6 +3,7 @@
 #include "svg/AttributedText.h"
 #include "svg/GraphicsNode.h"
 #include "svg/TextRun.h"
+#include "svg/TextSelection.h"
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,12 @@ public:
   const std::vector<TextRun>& textRuns() const { return runs_; }
   const TextPainter& textPainter() const { return *painter_; }
   QPainterPath outline() const;
+  // The mark before (or after) the character at index among the node's
+  // characters.
+  TextMark getMarkerForChar(int index, bool beforeChar) const { return {this, index, beforeChar}; }
+  // The boxes of the characters from begin up to end, in the node's user
+  // space.
+  QList<QRectF> characterCells(int begin, int end) const;
 
   std::optional<QRectF> bounds() const override;
   std::optional<QRectF> geometryBounds() const override;

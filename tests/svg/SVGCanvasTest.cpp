@@ -1,6 +1,7 @@
 #include "svg/CanvasGraphicsNode.h"
 #include "svg/Overlay.h"
 #include "svg/SVGCanvas.h"
+#include "svg/TextNode.h"
 #include "tests/support/TestFiles.h"
 #include "tests/svg/SvgTestSupport.h"
 
@@ -141,6 +142,58 @@ TEST_F(SVGCanvasTest, TheTreePaintsIntoAPrinter) {
     canvas_->getGraphicsNode()->paint(painter);
   }
   EXPECT_TRUE(tavu::test::readAll(pdf).startsWith("%PDF"));
+}
+
+TEST_F(SVGCanvasTest, ShowsADocumentMadeInMemoryWithoutLoadingIt) {
+  auto document = std::make_shared<QDomDocument>();
+  ASSERT_TRUE(document->setContent(DRAWING, true));
+  canvas_->setSVGDocument(document);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return listener_.events.contains("build completed"); }, 10000));
+  EXPECT_EQ(listener_.events, QStringList({"build started", "build completed"}));
+  EXPECT_EQ(canvas_->getSVGDocument(), document);
+  EXPECT_TRUE(canvas_->getURI().isEmpty());
+  EXPECT_EQ(grab().pixelColor(25, 25), QColor(0, 255, 0));
+}
+
+// Two texts of 20 user units per character cell at most; the canvas shows
+// the document 1:1.
+const QByteArray TEXTS = svgDocument(
+    "<text id='t' x='0' y='40' font-family='DejaVu Sans' font-size='20'>ab<tspan fill='red'>cd</tspan></text>"
+    "<text id='u' x='0' y='80' font-family='DejaVu Sans' font-size='20'>xy</text>");
+
+TEST_F(SVGCanvasTest, HighlightsTheCharactersBetweenTwoMarksOfOneTextNode) {
+  loadAndWait(write(TEXTS));
+  canvas_->getCanvasGraphicsNode()->setViewingTransform(QTransform());
+  const auto* t = dynamic_cast<const TextNode*>(canvas_->getBridgeContext()->graphicsNode(
+      canvas_->getBridgeContext()->elementById(QStringLiteral("t"))));
+  const auto* u = dynamic_cast<const TextNode*>(canvas_->getBridgeContext()->graphicsNode(
+      canvas_->getBridgeContext()->elementById(QStringLiteral("u"))));
+  ASSERT_TRUE(t && u);
+  const QImage before = grab();
+  // From before "b" to after "c", across the run boundary.
+  canvas_->select(t->getMarkerForChar(1, true), t->getMarkerForChar(2, false));
+  ASSERT_TRUE(canvas_->getTextSelection());
+  EXPECT_EQ(canvas_->getTextSelection()->node, t);
+  EXPECT_EQ(canvas_->getTextSelection()->begin, 1);
+  EXPECT_EQ(canvas_->getTextSelection()->end, 3);
+  const QList<QRectF> cells = t->characterCells(0, 4);
+  ASSERT_EQ(cells.size(), 4);
+  const QImage highlighted = grab();
+  const auto blankPointIn = [&](const QRectF& cell) { return QPoint(int(cell.center().x()), int(cell.top()) + 1); };
+  EXPECT_EQ(highlighted.pixelColor(blankPointIn(cells[0])), before.pixelColor(blankPointIn(cells[0])));
+  EXPECT_NE(highlighted.pixelColor(blankPointIn(cells[1])), before.pixelColor(blankPointIn(cells[1])));
+  EXPECT_NE(highlighted.pixelColor(blankPointIn(cells[2])), before.pixelColor(blankPointIn(cells[2])));
+  EXPECT_EQ(highlighted.pixelColor(blankPointIn(cells[3])), before.pixelColor(blankPointIn(cells[3])));
+
+  // Marks of two nodes select nothing; nor does a new tree keep a selection.
+  canvas_->select(t->getMarkerForChar(0, true), u->getMarkerForChar(1, false));
+  EXPECT_FALSE(canvas_->getTextSelection());
+  canvas_->select(t->getMarkerForChar(0, true), t->getMarkerForChar(0, false));
+  canvas_->rebuildGraphicsNode();
+  EXPECT_FALSE(canvas_->getTextSelection());
+  // The old node is not in the new tree.
+  canvas_->select(t->getMarkerForChar(0, true), t->getMarkerForChar(0, false));
+  EXPECT_FALSE(canvas_->getTextSelection());
 }
 
 }  // namespace

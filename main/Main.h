@@ -1,0 +1,192 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "canvas/StatusDisplay.h"
+
+class QLineEdit;
+class QWidget;
+
+namespace tavu {
+
+class AInteractor;
+class BarcodeData;
+class BarcodeManager;
+class KestoCanvas;
+class KestoDocument;
+class KestoUserAgent;
+class MultiPagesDocument;
+class WindowOutputStream;
+
+namespace platform {
+class NativeLibrary;
+}
+
+// The main program's one main-window object: it starts the program, owns
+// the frame, the canvas, the document, the barcode library, the status bar
+// and the debug output window, loads the drawings and ends the program.
+// Dialogs, listeners and printing reach them through it. GUI thread only,
+// except sayAndDisplay.
+class Main : public QObject, public StatusDisplay {
+ public:
+  class AFrame;
+  class DebugWindowListener;
+  class MainDocumentListener;
+  class MainWindowAdapter;
+  class MyDropTarget;
+  class SelectionModeListener;
+  class StatusBarField;
+
+  // A native library of the program that cannot be loaded: the program
+  // cannot run.
+  class LibraryNotLoaded : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
+  static inline const QString APP_TITLE = QStringLiteral("TAVU Viewer");
+  static inline const QString LOG_FILE_NAME = QStringLiteral("NorvaneTavuViewer.log");
+  static inline const QString DEFAULT_LIBRARY_NAME = QStringLiteral("default.tavu");
+  static inline const QString LOCALE_PATH = QStringLiteral("lib/locale");
+  static inline const QString LIBRARY_PATH = QStringLiteral("lib");
+  static inline const QString SETTINGS_FILE_NAME = QStringLiteral("TAVU_settings.txt");
+  static inline const QString PRODUCT_FOLDER = QStringLiteral("TAVU");
+  static inline const QString NEW_FILE = QStringLiteral("new_file");
+  static inline const QString EXT_HTM = QStringLiteral(".htm");
+  static inline const QString EXT_HTML = QStringLiteral(".html");
+  static constexpr int SCREEN_LEFT_BORDER = 70, SCREEN_TOP_BORDER = 70, SCREEN_RIGHT_BORDER = 70,
+                       SCREEN_BOTTOM_BORDER = 70;
+
+  // Runs the whole start-up: the program's folders and libraries, the
+  // catalogue, the settings, speech, the frame shown, the first file
+  // loaded. programHome is the installation folder (its lib folder holds
+  // the native libraries). Throws LibraryNotLoaded after telling the user.
+  Main(const QStringList& arguments, const QString& programHome);
+  ~Main() override;
+  Main(const Main&) = delete;
+  Main& operator=(const Main&) = delete;
+
+  // The one Main; none before its construction has begun.
+  static Main* getApplication() { return application; }
+  // The parent of the folder that holds the running program.
+  static QString installationFolder();
+
+  const QString& getUserHome() const { return userHome; }
+  const QString& getProgramHome() const { return programHome; }
+  static AFrame* getMainFrame() { return application ? application->frame : nullptr; }
+  AFrame* _getFrame() const { return frame; }
+  KestoDocument& getDocument() const { return *svgDocument; }
+  KestoCanvas& getCanvas() const { return *svgCanvas; }
+  BarcodeManager& getBarcodeManager() const { return *barcodeManager; }
+  QLineEdit& getStatusBar() const { return *statusBar; }
+  const MultiPagesDocument* getMultiPagesDocument() const { return multiPagesDocument.get(); }
+  const std::optional<QRectF>& getLastViewPort() const { return lastViewPort; }
+  const std::optional<QRectF>& getLastPrintPort() const { return lastPrintPort; }
+
+  // The frame's bounds in normal state: the stored ones, kept on a screen
+  // of the given size.
+  static QRect getApplicationRectangle(const QSize& screen);
+  QRect getApplicationRectangle() const;
+  // A default touch-pad calibration for a screen of the given size, unless
+  // one is stored.
+  static void initCalibrationRect(const QSize& screen);
+
+  // Speaks the text and shows it whole in the status bar, muted or not.
+  // Any thread: the status bar changes on the GUI thread, in order.
+  void sayAndDisplay(const QString& text);
+  void showStatus(const QString& text) override;
+  void updateTitle();
+
+  // Pointer modes.
+  void setInteractor(AInteractor* interactor);
+  void resetInteractors();
+  void setSelectionMode();
+
+  // Loading (the loads finish later, on the canvas's own threads).
+  // A drawing or, by its extension, a page index whose first page is
+  // shown; a relative path is taken in the user folder.
+  void loadFile(const QString& path);
+  // The document of a barcode record, shown with the record's ports.
+  void loadFile(const BarcodeData& record);
+  void loadSVGFile(const QString& path);
+  // An empty document of width x height inches.
+  void makeNewFile(double width, double height);
+  bool canDiscardChanges() const;
+  // The recent-files entry of a file: its canonical path with "/"
+  // separators, relative to the user folder when it lies inside.
+  QString getRecentFileEntry(const QString& path) const;
+  // The entry becomes the newest one; the list keeps at most
+  // RecentFilesLength entries.
+  static void addRecentFile(const QString& entry);
+  static void removeRecentFile(const QString& entry);
+
+  // Applies the settings that are not read at each use.
+  void initFromPreferences();
+  // Writes the settings, says goodbye, closes speech and ends the event
+  // loop with status 0 about two seconds later.
+  void closeApplication();
+
+ private:
+  void init();
+  void redirectOutput();
+  void loadNativeLibraries();
+  static void loadLibrary(platform::NativeLibrary& library, const QString& path);
+  void passToolkitInterfacePath() const;
+  void initLocale();
+  static void initScreenPort(const QSize& screen);
+  void readSettings();
+  KestoCanvas* makeSVGCanvas();
+  void openBarcodeLibrary();
+  void initSpeech();
+  void loadBrailleFont() const;
+  void buildFrame();
+  AFrame* createFrame(bool undecorated);
+  QWidget* makeStatusBar();
+  void showFrame();
+  void printArguments(const QString& head, const QString& before, const QString& after) const;
+  void updateLookAndFeel();
+  QString resolveInUserFolder(const QString& path) const;
+  static QSize screenSize();
+
+  static Main* application;
+  static QIcon TAVUIcon;
+  static inline const QString currentLookAndFeel = QStringLiteral("Fusion");
+
+  QStringList arguments;
+  QString programHome;
+  QString libraryPath;
+  QString userHome;
+  QString settingsPath;
+
+  std::unique_ptr<WindowOutputStream> winStream;
+  std::unique_ptr<DebugWindowListener> debugWindowListener;
+  std::unique_ptr<SelectionModeListener> selectionModeListener;
+  std::unique_ptr<MainDocumentListener> documentListener;
+  std::unique_ptr<MyDropTarget> dropTargetListener;
+  std::shared_ptr<KestoUserAgent> userAgent;
+  std::unique_ptr<KestoDocument> svgDocument;
+  std::unique_ptr<BarcodeManager> barcodeManager;
+  std::unique_ptr<MultiPagesDocument> multiPagesDocument;
+  std::unique_ptr<StatusBarField> statusBarField;
+
+  // Widgets: the frame owns the content panel, which owns the rest.
+  AFrame* frame = nullptr;
+  QWidget* contentPanel = nullptr;
+  KestoCanvas* svgCanvas = nullptr;
+  QWidget* allStatusBar = nullptr;
+  QLineEdit* statusBar = nullptr;
+
+  AInteractor* currentInteractor = nullptr;
+  std::optional<QRectF> lastViewPort, lastPrintPort;
+};
+
+}  // namespace tavu

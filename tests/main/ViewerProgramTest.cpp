@@ -1,0 +1,194 @@
+// The programs of the stage folder as a user runs them: the launcher starts
+// the speech server and the viewer on a sample; a real click on a shape is
+// spoken and shown; closing the frame ends it all in order. And a viewer
+// that lacks one of its libraries.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+#include "barcode/BarcodePaths.h"
+#include "native/launcher/MainFrameFinder.h"
+#include "tests/main/AccessibleTexts.h"
+#include "tests/main/X11Display.h"
+#include "tests/support/SpeechServerProcess.h"
+#include "tests/support/TestFiles.h"
+
+namespace tavu::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A generous bound for a step on a loaded machine.
+constexpr int STEP_MS = 30000;
+
+template <typename Condition>
+bool waitUntil(Condition condition) {
+  return QTest::qWaitFor(condition, STEP_MS);
+}
+
+QString stateFile(const QString& name) { return qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/" + name; }
+
+// The process of that name that parent started, or none.
+std::optional<int> childNamed(qint64 parent, const QString& name) {
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool isNumber = false;
+    const int pid = entry.toInt(&isNumber);
+    if (!isNumber) continue;
+    // "pid (comm) state ppid ...": the name may hold blanks, so split after it.
+    const QString stat = QString::fromUtf8(readAll("/proc/" + entry + "/stat"));
+    const qsizetype close = stat.lastIndexOf(u')');
+    const QString comm = stat.mid(stat.indexOf(u'(') + 1, close - stat.indexOf(u'(') - 1);
+    if (comm == name && stat.mid(close + 2).split(u' ').value(1).toLongLong() == parent) return pid;
+  }
+  return std::nullopt;
+}
+
+// The area of the picture with exactly that colour: the inside of a filled
+// shape, not its antialiased edge.
+QRect areaOfColour(const QImage& image, QRgb colour) {
+  QRect area;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) area |= QRect(x, y, 1, 1);
+  return area;
+}
+
+class ViewerProgram : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+      GTEST_SKIP() << "needs a display and a session bus (xvfb-run -a dbus-run-session)";
+    SpeechServerProcess::closeAllServers();
+    QFile::remove(settingsFile);
+  }
+  void TearDown() override {
+    if (launcher.state() != QProcess::NotRunning) {
+      launcher.kill();
+      launcher.waitForFinished();
+    }
+    if (mainProgram) ::kill(*mainProgram, SIGKILL);
+    SpeechServerProcess::closeAllServers();
+  }
+
+  // The launcher of the stage folder on the file, with the speech server's
+  // utterances going to WAV files and Qt on the display.
+  void startLauncher(const QString& file) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("ZLT_SPEECH_WAV_DIR"), wavFolder.path());
+    launcher.setProcessEnvironment(environment);
+    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
+    launcher.start(stageFolder() + "/TavuViewer", {file});
+    ASSERT_TRUE(launcher.waitForStarted());
+  }
+  QStringList spokenTexts() const {
+    QStringList texts;
+    for (const Utterance& utterance : utterancesIn(wavFolder.path()))
+      if (!utterance.text.isEmpty()) texts.append(utterance.text);
+    return texts;
+  }
+
+  const QString settingsFile = QDir::homePath() + "/TAVU/TAVU_settings.txt";
+  QTemporaryDir wavFolder;
+  QProcess launcher;
+  std::optional<int> mainProgram;
+};
+
+TEST_F(ViewerProgram, ATouchedShapeIsSpokenAndShownAndClosingTheFrameEndsTheProgram) {
+  AccessibleTexts accessibility;
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  const QString map = sourceFolder() + "/data/samples/map.svg";
+  startLauncher(map);
+
+  // The frame, by its class, of the viewer that the launcher started.
+  ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
+  launcher::MainFrameFinder finder;
+  ASSERT_TRUE(waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); }));
+  const std::vector<xcb_window_t> windows = finder.viewableWindowsOf(*mainProgram);
+  ASSERT_EQ(windows.size(), 1u);
+  const xcb_window_t frame = windows.front();
+  EXPECT_EQ(display.windowClassOf(frame), "com.norvane.kesto.Main$AFrame");
+  ASSERT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
+
+  // The school, a title-less rectangle in the group titled School, found
+  // on the screen by its fill.
+  const QRect school = areaOfColour(display.screenshot(), qRgb(0xff, 0xd2, 0x7f));
+  ASSERT_GT(school.width(), 100);
+  ASSERT_GT(school.height(), 100);
+  const QPoint click = school.center();
+  ASSERT_EQ(QProcess::execute("xdotool", {"mousemove", QString::number(click.x()), QString::number(click.y()),
+                                          "click", "1"}),
+            0);
+  const std::optional<Utterance> title = waitForUtterance(wavFolder.path(), "School", 30s);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(readAll(title->wavPath.chopped(4) + ".txt"), "School");
+  const std::optional<SoundStatistics> sound = soxStatistics(title->wavPath);
+  ASSERT_TRUE(sound);
+  EXPECT_GT(sound->lengthSeconds, 0.2);
+  EXPECT_GT(sound->rmsAmplitude, 0.01);
+  EXPECT_TRUE(waitUntil([&] { return accessibility.textFieldsOf(*mainProgram) == QStringList{"School"}; }))
+      << accessibility.textFieldsOf(*mainProgram).join(", ").toStdString();
+  const QImage shown = display.screenshot();
+  shown.save(TAVU_SCREENSHOT_PATH);
+  EXPECT_EQ(areaOfColour(shown, qRgb(0xff, 0xd2, 0x7f)), school);
+
+  const QStringList spoken = spokenTexts();
+  ASSERT_FALSE(spoken.isEmpty());
+  EXPECT_EQ(spoken.front(), "Welcome to TAVU.");
+  EXPECT_THAT(spoken, testing::IsSupersetOf({"Selection mode", "Document loaded. Title: Town map"}));
+
+  display.requestClose(frame);
+  EXPECT_TRUE(waitForUtterance(wavFolder.path(), "Good bye!", 30s));
+  ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+  EXPECT_EQ(launcher.exitCode(), 0);
+  mainProgram.reset();
+  const QString log = QString::fromUtf8(readAll(stateFile("NorvaneTAVUCreator.log")));
+  const QRegularExpression finished(QStringLiteral(" process finished: (-?\\d+)"));
+  QString lastStatus;
+  for (auto match = finished.globalMatch(log); match.hasNext();) lastStatus = match.next().captured(1);
+  EXPECT_EQ(lastStatus, "0") << log.right(500).toStdString();
+  EXPECT_THAT(readAll(settingsFile).toStdString(),
+              testing::HasSubstr("RecentFiles = \"" + canonicalPath(map).toStdString() + "\""));
+}
+
+// A copy of the viewer in a folder of its own, beside the libraries that
+// are given.
+struct MissingLibrary {
+  QStringList present;
+  QString missing;
+};
+
+class ViewerWithoutLibrary : public testing::TestWithParam<MissingLibrary> {};
+
+TEST_P(ViewerWithoutLibrary, SaysWhichLibraryCannotBeLoadedAndEndsWithAFailure) {
+  QTemporaryDir home;
+  ASSERT_TRUE(QDir().mkpath(home.filePath("lib")));
+  for (const QString& file : QStringList{"TavuViewerMain"} + GetParam().present)
+    ASSERT_TRUE(QFile::copy(stageFolder() + "/lib/" + file, home.filePath("lib/" + file))) << file.toStdString();
+  QFile::setPermissions(home.filePath("lib/TavuViewerMain"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  QProcess viewer;
+  viewer.start(home.filePath("lib/TavuViewerMain"), {});
+  ASSERT_TRUE(viewer.waitForFinished(STEP_MS));
+  EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(viewer.exitCode(), 1);
+  const QString log = QString::fromUtf8(readAll(stateFile("NorvaneTavuViewer.log")));
+  EXPECT_THAT(log.toStdString(),
+              testing::HasSubstr("unable to load:" + home.filePath("lib/" + GetParam().missing).toStdString()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Viewer, ViewerWithoutLibrary,
+                         testing::Values(MissingLibrary{{}, "libzlt_braille.so"},
+                                         MissingLibrary{{"libzlt_braille.so"}, "libzlt_speech.so"}));
+
+}  // namespace
+}  // namespace tavu::test

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <QImage>
+#include <QString>
+
+namespace tavu::test {
+
+// The test's own connection to the X display named by $DISPLAY.
+class X11Display {
+ public:
+  X11Display();
+  ~X11Display();
+  X11Display(const X11Display&) = delete;
+  X11Display& operator=(const X11Display&) = delete;
+
+  bool connected() const;
+  // The class part of the window's WM_CLASS.
+  QString windowClassOf(xcb_window_t window);
+  // The whole screen as it shows now.
+  QImage screenshot();
+  // Asks the window to close, as a window manager's close button does.
+  void requestClose(xcb_window_t window);
+
+ private:
+  xcb_atom_t atom(const char* name);
+
+  xcb_connection_t* connection_;
+  xcb_screen_t* screen_ = nullptr;
+};
+
+}  // namespace tavu::test
