@@ -267,6 +267,23 @@ TEST_F(RecordedWindowTest, DropsMalformedPacketsAndKeepsServing) {
   EXPECT_THAT(recorder.numbers(), ElementsAre(WM_CREATE, WM_USER + 9));
 }
 
+TEST_F(RecordedWindowTest, ClientsThatConnectAndSendNothingKeepNoOneElseOut) {
+  std::vector<int> idle;
+  for (int i = 0; i < 200; ++i) {
+    idle.push_back(connectRaw(id()));
+    ASSERT_GE(idle.back(), 0) << i;
+  }
+  EXPECT_EQ(sendMessage(window->address(), {WM_USER, 41, 0}), 42);
+  EXPECT_EQ(sendMessage(window->address(), {WM_USER + 1, 1, 0}), 2);
+  // Each idle one is let go in the end, the latest too.
+  for (const int fd : {idle.front(), idle.back()}) {
+    char byte = 0;
+    EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+  }
+  for (const int fd : idle) close(fd);
+  EXPECT_THAT(recorder.numbers(), ElementsAre(WM_CREATE, WM_USER, WM_USER + 1));
+}
+
 TEST(MessageWindow, SurvivesClientsThatDieMidRequest) {
   auto window = MessageWindow::create(CLASS, [](MessageWindow&, const WindowMessage& message) {
     // Slow enough that its sender is gone before the answer.
