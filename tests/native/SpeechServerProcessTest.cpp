@@ -213,8 +213,10 @@ TEST(ServerProcessStart, OnADisplayItsMessageDialogWaitsForAChoiceWhileRequestsA
   const QString dialog = findDisplayWindow(QStringLiteral("Norvane Speech Server"));
   ASSERT_FALSE(dialog.isEmpty()) << server.output().toStdString();
   EXPECT_EQ(platform::sendMessage(server.address(), {MSG_GETVOICECOUNT, 0, 0}), 0);
-  // Escape is not one of its choices.
-  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  // Escape is not one of its choices. Sent to the dialog alone: a key typed
+  // on the shared display could close another test's window.
+  QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("key"), QStringLiteral("--window"), dialog, QStringLiteral("Escape")});
   EXPECT_EQ(server.waitForExit(500ms), std::nullopt);
   // A newer server closes it, dialog and all.
   platform::postMessage(server.address(), {platform::WM_CLOSE, 0, 0});
