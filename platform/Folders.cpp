@@ -25,10 +25,13 @@ std::string parentFolder(const std::string& path) {
 
 // An XDG base folder: the variable when it holds an absolute path, else the
 // fallback under the home folder.
-std::string xdgFolder(const char* variable, const char* fallbackUnderHome) {
+std::string xdgBase(const char* variable, const char* fallbackUnderHome) {
   std::string base = environment(variable);
-  if (base.empty() || base[0] != '/') base = homeFolder() + fallbackUnderHome;
-  const std::string folder = base + "/tavu";
+  return base.empty() || base[0] != '/' ? homeFolder() + fallbackUnderHome : base;
+}
+
+std::string xdgFolder(const char* variable, const char* fallbackUnderHome) {
+  const std::string folder = xdgBase(variable, fallbackUnderHome) + "/tavu";
   return makeFolders(folder, 0700) ? folder : std::string();
 }
 
@@ -74,12 +77,18 @@ std::string configFolder() { return xdgFolder("XDG_CONFIG_HOME", "/.config"); }
 std::string runtimeFolder() {
   const std::string runtime = environment("XDG_RUNTIME_DIR");
   if (!runtime.empty() && runtime[0] == '/') return runtime;
-  const std::string fallback = "/tmp/tavu-" + std::to_string(getuid());
-  if (!makeFolders(fallback, 0700)) return {};
-  struct stat info {};
-  // A folder of another user under /tmp must not be trusted.
-  if (lstat(fallback.c_str(), &info) != 0 || info.st_uid != getuid()) return {};
-  return fallback;
+  // Under the user's own cache folder: a shared folder such as /tmp would
+  // let another user take the name first.
+  const std::string tavu = xdgBase("XDG_CACHE_HOME", "/.cache") + "/tavu";
+  const std::string fallback = tavu + "/runtime";
+  return makePrivateFolder(tavu) && makePrivateFolder(fallback) ? fallback : std::string();
+}
+
+std::string tavuRuntimeFolder() {
+  const std::string runtime = runtimeFolder();
+  if (runtime.empty()) return {};
+  const std::string folder = runtime + "/tavu";
+  return makePrivateFolder(folder) ? folder : std::string();
 }
 
 }  // namespace tavu::platform

@@ -17,8 +17,14 @@ std::string stateFolder();
 // $XDG_CONFIG_HOME/tavu (default ~/.config/tavu), created mode 0700.
 std::string configFolder();
 
-// $XDG_RUNTIME_DIR, or /tmp/tavu-<uid> created mode 0700.
+// $XDG_RUNTIME_DIR, or else the private folder
+// ${XDG_CACHE_HOME:-~/.cache}/tavu/runtime; "" when that cannot be made
+// private.
 std::string runtimeFolder();
+
+// <runtime>/tavu, the folder of the endpoints and mappings, made private;
+// "" when it cannot be.
+std::string tavuRuntimeFolder();
 
 // The user's home folder ($HOME, else the password database).
 std::string homeFolder();

@@ -21,11 +21,10 @@ bool isPlainFileName(const std::string& name) {
 
 std::string classFolder(const std::string& windowClass) {
   if (!isPlainFileName(windowClass)) return {};
-  const std::string runtime = runtimeFolder();
-  if (runtime.empty()) return {};
-  const std::string tavu = runtime + "/tavu";
+  const std::string tavu = tavuRuntimeFolder();
+  if (tavu.empty()) return {};
   const std::string folder = tavu + "/" + windowClass;
-  return makePrivateFolder(tavu) && makePrivateFolder(folder) ? folder : std::string();
+  return makePrivateFolder(folder) ? folder : std::string();
 }
 
 std::string socketPath(const std::string& folder, int32_t processId) {

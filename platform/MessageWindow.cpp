@@ -19,6 +19,7 @@ using namespace endpoint;
 
 // Connections that have not yet delivered their request: at most this many,
 // each for at most this long, so idle or broken clients cannot pile up.
+// Connections are kept in the order they came.
 constexpr size_t MAX_WAITING_CONNECTIONS = 64;
 constexpr auto REQUEST_TIMEOUT = std::chrono::seconds(2);
 
@@ -172,14 +173,24 @@ void MessageWindow::acceptConnections() {
       if (errno == EINTR || errno == ECONNABORTED) continue;
       return;
     }
-    if (!peerIsSameUser(fd) || connections_.size() >= MAX_WAITING_CONNECTIONS) {
+    if (!peerIsSameUser(fd)) {
       close(fd);
       continue;
     }
     const Connection connection{fd, Clock::now() + REQUEST_TIMEOUT};
     // The request usually came with the connection.
-    if (readRequest(connection)) connections_.push_back(connection);
+    if (readRequest(connection)) keepWaiting(connection);
   }
+}
+
+// Room for a new connection goes before the one that has waited longest:
+// clients that connect and send nothing never keep the next one out.
+void MessageWindow::keepWaiting(const Connection& connection) {
+  if (connections_.size() >= MAX_WAITING_CONNECTIONS) {
+    close(connections_.front().fd);
+    connections_.erase(connections_.begin());
+  }
+  connections_.push_back(connection);
 }
 
 // Takes the request off a connection; true while the connection is still

@@ -71,6 +71,7 @@ class MessageWindow {
   void run();
   void collect(int timeoutMs);
   void acceptConnections();
+  void keepWaiting(const Connection& connection);
   bool readRequest(const Connection& connection);
   void dispatchSent();
   void dispatchPosted();

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/Folders.h"
+
 namespace tavu::platform {
 
 namespace {
@@ -18,10 +20,18 @@ bool fail(std::string* error, const std::string& reason) {
   return false;
 }
 
-// Only a regular object of this user that no one else may open is trusted.
+// Only a regular file of this user that no one else may open is trusted.
 bool isPrivate(int fd) {
   struct stat info {};
   return fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 077) == 0;
+}
+
+// Whether path still names the file open at fd: the last holder may have
+// removed it meanwhile.
+bool isStillAt(int fd, const std::string& path) {
+  struct stat opened {}, named {};
+  return fstat(fd, &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
 }
 
 int lockFileRegion(int fd, short type) {
@@ -37,17 +47,17 @@ int lockFileRegion(int fd, short type) {
   return result;
 }
 
-// Serialises opening and letting go between processes: a lock on the first
-// byte of the lock file, independent of the holders' flocks on it.
+// Serialises opening and letting go between processes: a record lock on
+// the first byte, independent of the holders' flocks on the file.
 class OpenGuard {
  public:
-  explicit OpenGuard(int lockFd) : lockFd_(lockFd) { lockFileRegion(lockFd_, F_WRLCK); }
-  ~OpenGuard() { lockFileRegion(lockFd_, F_UNLCK); }
+  explicit OpenGuard(int fd) : fd_(fd) { lockFileRegion(fd_, F_WRLCK); }
+  ~OpenGuard() { lockFileRegion(fd_, F_UNLCK); }
   OpenGuard(const OpenGuard&) = delete;
   OpenGuard& operator=(const OpenGuard&) = delete;
 
  private:
-  const int lockFd_;
+  const int fd_;
 };
 
 int flockRetrying(int fd, int operation) {
@@ -58,101 +68,89 @@ int flockRetrying(int fd, int operation) {
   return result;
 }
 
-// With the guard held: the existing object when somebody holds it, else a
-// new one of size bytes. Leaves a shared flock on lockFd. -1 on failure.
-int openOrCreateObject(const std::string& objectName, int lockFd, size_t size, std::string* error) {
-  int objectFd = shm_open(objectName.c_str(), O_RDWR | O_CLOEXEC, 0);
-  if (objectFd >= 0 && !isPrivate(objectFd)) {
-    close(objectFd);
-    errno = EACCES;
-    fail(error, "shared memory " + objectName + " belongs to someone else");
-    return -1;
+// With the guard held: keeps the content when somebody holds the file,
+// else makes it afresh with size bytes; then holds it too.
+bool hold(int fd, const std::string& path, size_t size, std::string* error) {
+  if (flockRetrying(fd, LOCK_EX | LOCK_NB) == 0) {
+    // Nobody holds it: what is there is stale.
+    if (ftruncate(fd, 0) != 0 || ftruncate(fd, static_cast<off_t>(size)) != 0)
+      return fail(error, "cannot size " + path);
   }
-  if (objectFd >= 0 && flockRetrying(lockFd, LOCK_EX | LOCK_NB) == 0) {
-    // Nobody holds it: what is left there is stale.
-    close(objectFd);
-    shm_unlink(objectName.c_str());
-    objectFd = -1;
-  }
-  if (objectFd < 0) {
-    objectFd = shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (objectFd < 0) {
-      fail(error, "cannot create shared memory " + objectName);
+  return flockRetrying(fd, LOCK_SH) == 0 || fail(error, "cannot hold " + path);
+}
+
+// The file at path, held; -1 on failure.
+int openHeld(const std::string& path, size_t size, std::string* error) {
+  for (;;) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      fail(error, "cannot open " + path);
       return -1;
     }
-    if (fchmod(objectFd, 0600) != 0 || ftruncate(objectFd, static_cast<off_t>(size)) != 0) {
-      fail(error, "cannot size shared memory " + objectName);
-      close(objectFd);
-      shm_unlink(objectName.c_str());
+    if (!isPrivate(fd)) {
+      close(fd);
+      errno = EACCES;
+      fail(error, path + " belongs to someone else or is not private");
       return -1;
     }
+    bool held = false, removed = false;
+    {
+      OpenGuard guard(fd);
+      removed = !isStillAt(fd, path);
+      held = !removed && hold(fd, path, size, error);
+    }
+    if (held) return fd;
+    close(fd);
+    if (!removed) return -1;
   }
-  if (flockRetrying(lockFd, LOCK_SH) != 0) {
-    fail(error, "cannot hold shared memory " + objectName);
-    close(objectFd);
-    return -1;
-  }
-  return objectFd;
 }
 
 }  // namespace
 
+std::string SharedMapping::pathOf(const std::string& name) {
+  const std::string folder = tavuRuntimeFolder();
+  return folder.empty() ? std::string() : folder + "/" + name + ".map";
+}
+
 std::unique_ptr<SharedMapping> SharedMapping::open(const std::string& name, size_t size, std::string* error) {
   if (name.empty() || name.find('/') != std::string::npos || size == 0) {
     errno = EINVAL;
-    fail(error, "invalid shared memory name or size: " + name);
+    fail(error, "invalid shared mapping name or size: " + name);
     return nullptr;
   }
-  const std::string objectName = "/" + name + "." + std::to_string(geteuid());
-  const std::string lockName = objectName + ".lock";
-  const int lockFd = shm_open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lockFd < 0) {
-    fail(error, "cannot open " + lockName);
-    return nullptr;
-  }
-  if (!isPrivate(lockFd)) {
-    close(lockFd);
+  const std::string path = pathOf(name);
+  if (path.empty()) {
     errno = EACCES;
-    fail(error, "lock file " + lockName + " belongs to someone else");
+    fail(error, "no private runtime folder for " + name);
     return nullptr;
   }
-  int objectFd;
-  {
-    OpenGuard guard(lockFd);
-    objectFd = openOrCreateObject(objectName, lockFd, size, error);
-  }
+  const int fd = openHeld(path, size, error);
+  if (fd < 0) return nullptr;
   struct stat info {};
-  if (objectFd >= 0 && (fstat(objectFd, &info) != 0 || info.st_size <= 0)) {
+  if (fstat(fd, &info) != 0 || info.st_size <= 0) {
     errno = EINVAL;
-    fail(error, "shared memory " + objectName + " has no size");
-    close(objectFd);
-    objectFd = -1;
-  }
-  if (objectFd < 0) {
-    close(lockFd);
+    fail(error, path + " has no size");
+    close(fd);
     return nullptr;
   }
-  std::unique_ptr<SharedMapping> mapping(
-      new SharedMapping(objectName, objectFd, lockFd, static_cast<size_t>(info.st_size)));
+  std::unique_ptr<SharedMapping> mapping(new SharedMapping(path, fd, static_cast<size_t>(info.st_size)));
   if (!mapping->map()) {
-    fail(error, "cannot map shared memory " + objectName);
+    fail(error, "cannot map " + path);
     return nullptr;
   }
   return mapping;
 }
 
-SharedMapping::SharedMapping(std::string objectName, int objectFd, int lockFd, size_t size)
-    : objectName_(std::move(objectName)), objectFd_(objectFd), lockFd_(lockFd), size_(size) {}
+SharedMapping::SharedMapping(std::string path, int fd, size_t size) : path_(std::move(path)), fd_(fd), size_(size) {}
 
 SharedMapping::~SharedMapping() {
   unmap();
   {
-    OpenGuard guard(lockFd_);
+    OpenGuard guard(fd_);
     // Our shared lock goes; an exclusive one then means nobody else holds it.
-    if (flockRetrying(lockFd_, LOCK_EX | LOCK_NB) == 0) shm_unlink(objectName_.c_str());
+    if (flockRetrying(fd_, LOCK_EX | LOCK_NB) == 0 && isStillAt(fd_, path_)) unlink(path_.c_str());
   }
-  close(objectFd_);
-  close(lockFd_);
+  close(fd_);
 }
 
 void SharedMapping::unmap() {
@@ -163,7 +161,7 @@ void SharedMapping::unmap() {
 
 bool SharedMapping::map() {
   if (data_) return true;
-  void* address = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, objectFd_, 0);
+  void* address = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
   if (address == MAP_FAILED) return false;
   data_ = static_cast<std::byte*>(address);
   return true;

@@ -6,18 +6,22 @@
 
 namespace tavu::platform {
 
-// A named shared memory mapping of this user: POSIX shared memory
-// /<name>.<uid>, mode 0600. The first process to create it fixes its size;
-// it lives while any process holds it. Every holder keeps a shared flock on
-// the companion lock file /<name>.<uid>.lock, so a process that finds no
-// holder knows the object is stale and creates it afresh; the last holder
-// to let go removes it.
+// A named shared mapping of this user's session: the file
+// <runtime>/tavu/<name>.map, mode 0600, mapped shared. The first process to
+// create it fixes its size; it lives while any process holds it. Every
+// holder keeps a shared flock on the file, so a process that finds no
+// holder knows the content is stale and makes it afresh; the last holder to
+// let go removes it.
 class SharedMapping {
  public:
   // Opens the mapping, creating it with size bytes when nobody holds it,
   // and maps all of it. Null with error set when it cannot be opened
-  // (also when the object or its lock file belongs to another user).
+  // (also when the file is not a private file of this user).
   static std::unique_ptr<SharedMapping> open(const std::string& name, size_t size, std::string* error = nullptr);
+
+  // Where the mapping of that name lives; "" without a private runtime
+  // folder.
+  static std::string pathOf(const std::string& name);
 
   ~SharedMapping();
   SharedMapping(const SharedMapping&) = delete;
@@ -33,15 +37,14 @@ class SharedMapping {
   void unmap();
   bool map();
 
-  // The descriptor that holds the object (for log lines).
-  int handle() const { return objectFd_; }
+  // The descriptor that holds the file (for log lines).
+  int handle() const { return fd_; }
 
  private:
-  SharedMapping(std::string objectName, int objectFd, int lockFd, size_t size);
+  SharedMapping(std::string path, int fd, size_t size);
 
-  const std::string objectName_;
-  const int objectFd_;
-  const int lockFd_;
+  const std::string path_;
+  const int fd_;
   const size_t size_;
   std::byte* data_ = nullptr;
 };

@@ -14,6 +14,7 @@ namespace tavu::launcher {
 namespace {
 
 constexpr const char* ALERT_TEXT = "Unable to start TAVU";
+constexpr const char* SPEECH_SERVER_FAILURE = "The speech server did not start: TAVU runs without speech";
 
 // TAVU_LAUNCHER_MAX_LOOKS, read by the launcher alone, lets the tests shorten
 // the wait for the main frame; a missing or bad value keeps MAX_LOOKS.
@@ -53,7 +54,9 @@ bool Launcher::start(const std::vector<std::string>& arguments) {
   // The programs are started by full path; the lib folder becomes their
   // working folder.
   if (chdir(libFolder_.c_str()) != 0) platform::appendLogLine(LOG_FILE, "chdir( " + libFolder_ + " ) failed");
-  createProcess(libFolder_ + "/zlt_speech_srv", {});
+  // The viewer runs on without speech.
+  if (createProcess(libFolder_ + "/zlt_speech_srv", {}) < 0)
+    platform::appendLogLine(LOG_FILE, SPEECH_SERVER_FAILURE);
   mainProgram_ = startAwaitedProcess(libFolder_ + "/TavuViewerMain", arguments);
   if (mainProgram_ <= 0) return false;
   mainProgramWait_ = std::thread(&Launcher::waitForMainProgramEnd, this);

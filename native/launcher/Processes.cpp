@@ -91,6 +91,9 @@ int awaitProcessEnd(pid_t pid) {
     const pid_t ended = waitpid(-1, &status, 0);
     if (ended == pid) break;
     if (ended < 0 && errno != EINTR) return -1;
+    // The speech server, say, that could not go on: the log tells.
+    if (ended > 0)
+      logLine(QString::asprintf("process(%x) finished: %d", static_cast<unsigned>(ended), exitCodeOf(status)));
   }
   const int exitCode = exitCodeOf(status);
   logLine(QString::asprintf(" process finished: %d", exitCode));

@@ -9,7 +9,8 @@ size_t writeMappedText(std::byte* mapping, size_t size, std::u16string_view text
   const size_t capacity = size / sizeof(char16_t);
   if (!mapping || capacity == 0) return 0;
   const size_t kept = std::min(text.size(), capacity - 1);
-  std::memcpy(mapping, text.data(), kept * sizeof(char16_t));
+  // An empty view may have no data at all, and memcpy takes no null.
+  if (kept > 0) std::memcpy(mapping, text.data(), kept * sizeof(char16_t));
   const char16_t nul = 0;
   std::memcpy(mapping + kept * sizeof(char16_t), &nul, sizeof(nul));
   return kept;

@@ -15,7 +15,7 @@
 namespace tavu::speech_server {
 
 RestartChoice QtServerHost::askRestart(const std::string& message) {
-  if (!hasDisplay_) {
+  if (!canShowDialog()) {
     std::fprintf(stderr, "Norvane Speech Server: %s\n", message.c_str());
     return RestartChoice::CLOSE_WITHOUT_RESTART;
   }
@@ -24,7 +24,7 @@ RestartChoice QtServerHost::askRestart(const std::string& message) {
 }
 
 void QtServerHost::showInformation(const std::string& title, const std::string& text) {
-  if (!hasDisplay_) {
+  if (!canShowDialog()) {
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     return;
   }
@@ -34,6 +34,10 @@ void QtServerHost::showInformation(const std::string& title, const std::string& 
     return box.exec();
   });
 }
+
+// One dialog at a time: requests that come while it is open are answered
+// as without a display, so they cannot nest serving loops without end.
+bool QtServerHost::canShowDialog() const { return hasDisplay_ && !dialogOpen_; }
 
 int QtServerHost::runModal(std::function<int()> dialog) {
   // A window on its way out shows nothing more; its end closes what is open.
@@ -53,7 +57,9 @@ int QtServerHost::runModal(std::function<int()> dialog) {
         window->wake();
       },
       Qt::QueuedConnection);
+  dialogOpen_ = true;
   window->serveUntil([&] { return outcome->done.load(); });
+  dialogOpen_ = false;
   return outcome->result;
 }
 

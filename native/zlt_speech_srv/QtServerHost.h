@@ -12,8 +12,8 @@ namespace tavu::speech_server {
 
 // The server's process: Qt dialogs on the GUI thread while the window's
 // thread goes on serving, restarts through ProcessRestart. Without a
-// display (Qt's offscreen or minimal platform) dialogs are logged on
-// standard error instead.
+// display (Qt's offscreen or minimal platform), or while a dialog is open,
+// dialogs are logged on standard error instead.
 class QtServerHost : public ServerHost {
  public:
   explicit QtServerHost(bool hasDisplay) : hasDisplay_(hasDisplay) {}
@@ -31,8 +31,11 @@ class QtServerHost : public ServerHost {
  private:
   // Runs dialog on the GUI thread and serves the window until it is done.
   int runModal(std::function<int()> dialog);
+  bool canShowDialog() const;
 
   const bool hasDisplay_;
+  // Touched by the window's thread only.
+  bool dialogOpen_ = false;
   platform::MessageWindow* window_ = nullptr;
 };
 

@@ -17,10 +17,11 @@ class ServerHost {
   virtual ~ServerHost() = default;
 
   // The message dialog with its three choices, modal; requests are still
-  // served meanwhile. Without a display the message is logged and the
-  // answer is CLOSE_WITHOUT_RESTART.
+  // served meanwhile. Without a display, or while another dialog is open,
+  // the message is logged and the answer is CLOSE_WITHOUT_RESTART.
   virtual RestartChoice askRestart(const std::string& message) = 0;
-  // One of the engine's information dialogs, modal; logged without a display.
+  // One of the engine's information dialogs, modal; logged without a
+  // display or while another dialog is open.
   virtual void showInformation(const std::string& title, const std::string& text) = 0;
   // Starts a new server and ends this process with status -1; returns only
   // when this process has already begun a restart.

@@ -33,7 +33,9 @@ int32_t SpeechServer::serve(const platform::WindowMessage& message) {
       create();
       return 0;
     case platform::WM_DESTROY:
+      // Also when a peer sent it: a server without its voice ends.
       destroy();
+      host_.destroyWindow();
       return 0;
     case platform::WM_CLOSE:
     case MSG_SHUTDOWN:

@@ -39,7 +39,9 @@ QByteArray wavFile(const std::vector<int16_t>& samples, int sampleRate) {
   appendLittleEndian<uint32_t>(bytes, dataBytes);
   const qsizetype header = bytes.size();
   bytes.resize(header + static_cast<qsizetype>(dataBytes));
-  qToLittleEndian<int16_t>(samples.data(), static_cast<qsizetype>(samples.size()), bytes.data() + header);
+  // A stop may leave an utterance without a sample, and no data to copy.
+  if (!samples.empty())
+    qToLittleEndian<int16_t>(samples.data(), static_cast<qsizetype>(samples.size()), bytes.data() + header);
   return bytes;
 }
 

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
       &error);
   if (!window) {
     std::fprintf(stderr, "zlt_speech_srv: %s\n", error.c_str());
-    return 0;
+    return 1;
   }
   application.exec();
   window->waitUntilDestroyed();

@@ -45,6 +45,16 @@ TEST(MappedText, AWriterCutsTheTextToWhatFitsWithItsNul) {
   }
 }
 
+// The unmute speaks an empty text, whose view has no data (UBSan's check).
+TEST(MappedText, AnEmptyTextLeavesOnlyTheNul) {
+  for (const std::u16string_view empty : {std::u16string_view(), std::u16string_view(u"")}) {
+    GuardedMapping mapping(16);
+    std::memset(mapping.data(), 0x41, mapping.size());
+    EXPECT_EQ(writeMappedText(mapping.data(), mapping.size(), empty), 0u);
+    EXPECT_EQ(readMappedText(mapping.data(), mapping.size()), u"");
+  }
+}
+
 TEST(MappedText, WritingNothingWhereEvenTheNulDoesNotFit) {
   GuardedMapping mapping(1);
   mapping.data()[0] = std::byte{'z'};

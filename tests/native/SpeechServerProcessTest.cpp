@@ -5,7 +5,9 @@
 #include <signal.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +20,8 @@
 #include "native/zlt_speech_protocol/MappedText.h"
 #include "native/zlt_speech_protocol/SpeechProtocol.h"
 #include "platform/SharedMapping.h"
+#include "platform/Folders.h"
+#include "tests/support/EnvironmentSetting.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/RawEndpoint.h"
 #include "tests/support/SpeechServerProcess.h"
@@ -51,6 +55,8 @@ class ServerProcessTest : public testing::Test {
 
 TEST_F(ServerProcessTest, ListsEspeakNgsVoicesWithItsDefaultVoiceFirst) {
   EXPECT_GT(send(MSG_GETVOICECOUNT), 50);
+  EXPECT_EQ(platform::SharedMapping::pathOf(MAPPING_NAME),
+            qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/tavu/ZLT_SPEECH.map");
   auto mapping = platform::SharedMapping::open(MAPPING_NAME, 1);
   ASSERT_TRUE(mapping);
   EXPECT_EQ(mapping->size(), SERVER_MAPPING_SIZE);
@@ -96,10 +102,10 @@ TEST_F(ServerProcessTest, SurvivesBrokenPacketsAndClientsThatVanishMidRequest) {
 
 TEST_F(ServerProcessTest, AnotherUserReachesNeitherTheServerNorItsMapping) {
   const int processId = server->processId();
-  const std::string mapping = "/ZLT_SPEECH." + std::to_string(geteuid());
+  const std::string mapping = platform::SharedMapping::pathOf(MAPPING_NAME);
   const auto stranger = test::runAsOtherUser([&] {
     const bool found = platform::findWindow(WINDOW_CLASS).has_value() || test::connectRaw(WINDOW_CLASS, processId) >= 0;
-    const bool mapped = shm_open(mapping.c_str(), O_RDWR, 0) >= 0;
+    const bool mapped = ::open(mapping.c_str(), O_RDWR) >= 0;
     return found || mapped ? 1 : 0;
   });
   if (!stranger) GTEST_SKIP() << "switching users needs root";
@@ -127,20 +133,36 @@ TEST_F(ServerProcessTest, ASecondServerClosesTheFirst) {
   EXPECT_EQ(window->processId, second.processId());
 }
 
-TEST_F(ServerProcessTest, RestartsItselfWhenTheEngineCrashes) {
-  const int crashed = server->processId();
-  ASSERT_EQ(kill(crashed, SIGSEGV), 0);
-  EXPECT_EQ(server->waitForExit(), 255);
-  std::optional<platform::WindowAddress> window;
-  const auto deadline = std::chrono::steady_clock::now() + 15s;
-  while (std::chrono::steady_clock::now() < deadline) {
-    window = platform::findWindow(WINDOW_CLASS);
-    if (window && window->processId != crashed && test::isServing(*window)) break;
-    std::this_thread::sleep_for(50ms);
+TEST_F(ServerProcessTest, AWmDestroyOfAPeerEndsTheServerCompletely) {
+  ASSERT_TRUE(platform::postMessage(server->address(), {platform::WM_DESTROY, 0, 0}));
+  EXPECT_EQ(server->waitForExit(), 0);
+  EXPECT_FALSE(platform::findWindow(WINDOW_CLASS));
+}
+
+// The engine crashing, or an assertion failing: a line says which signal,
+// a new server takes over, and the crashed one ends by the signal, so that
+// a core dump is possible.
+TEST(ServerProcessCrash, AFatalSignalIsRecordedAndRestartsTheServer) {
+  // No core files from the test itself.
+  const rlimit noCore{0, 0};
+  ASSERT_EQ(setrlimit(RLIMIT_CORE, &noCore), 0);
+  const struct {
+    int number;
+    const char* name;
+  } fatalSignals[] = {{SIGSEGV, "SIGSEGV"}, {SIGABRT, "SIGABRT"}};
+  for (const auto& each : fatalSignals) {
+    SCOPED_TRACE(each.name);
+    QTemporaryDir wavFolder;
+    SpeechServerProcess server(wavFolder.path());
+    ASSERT_TRUE(server.waitUntilServing()) << server.output().toStdString();
+    ASSERT_EQ(kill(server.processId(), each.number), 0);
+    EXPECT_EQ(server.waitForEndingSignal(), each.number);
+    const auto restarted = SpeechServerProcess::waitForOtherServer(server.processId());
+    ASSERT_TRUE(restarted) << server.output().toStdString();
+    EXPECT_GT(platform::sendMessage(*restarted, {MSG_GETVOICECOUNT, 0, 0}).value_or(0), 50);
+    EXPECT_THAT(server.output().toStdString(),
+                testing::HasSubstr(std::string("zlt_speech_srv: fatal signal ") + each.name + ", restarting\n"));
   }
-  ASSERT_TRUE(window);
-  EXPECT_NE(window->processId, crashed);
-  EXPECT_GT(platform::sendMessage(*window, {MSG_GETVOICECOUNT, 0, 0}).value_or(0), 50);
 }
 
 TEST(ServerProcessStart, EndsWithoutRestartWhenNoVoiceCanBeFound) {
@@ -150,6 +172,24 @@ TEST(ServerProcessStart, EndsWithoutRestartWhenNoVoiceCanBeFound) {
   SpeechServerProcess server(wavFolder.path(), {"ESPEAK_DATA_PATH=" + noData.path()});
   EXPECT_EQ(server.waitForExit(), 255);
   EXPECT_THAT(server.output().toStdString(), testing::HasSubstr("Unable to enumerate TTS voices"));
+}
+
+// Never a guessable name in /tmp, which another user could take first.
+TEST(ServerProcessStart, WithoutXdgRuntimeDirItServesFromAPrivateFolderOfTheUsersCache) {
+  const test::EnvironmentSetting noRuntime("XDG_RUNTIME_DIR", std::nullopt);
+  // Another user's folder where the runtime folder once was.
+  const std::string oldFallback = "/tmp/tavu-" + std::to_string(getuid());
+  const auto planted = test::runAsOtherUser([&] { return mkdir(oldFallback.c_str(), 0700) == 0 ? 0 : 1; });
+  QTemporaryDir wavFolder;
+  SpeechServerProcess server(wavFolder.path());
+  const bool serving = server.waitUntilServing();
+  if (planted == 0) rmdir(oldFallback.c_str());
+  ASSERT_TRUE(serving) << server.output().toStdString();
+  const std::string runtime = platform::homeFolder() + "/.cache/tavu/runtime";
+  EXPECT_EQ(platform::SharedMapping::pathOf(MAPPING_NAME), runtime + "/tavu/ZLT_SPEECH.map");
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(runtime + "/tavu/ZLT_SPEECH.map")));
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(runtime + "/tavu/ZLT_SPEECH/") + QString::number(server.processId()) +
+                            ".sock"));
 }
 
 // The first window whose title is title, waiting for it; 0 when none.
@@ -173,10 +213,50 @@ TEST(ServerProcessStart, OnADisplayItsMessageDialogWaitsForAChoiceWhileRequestsA
   const QString dialog = findDisplayWindow(QStringLiteral("Norvane Speech Server"));
   ASSERT_FALSE(dialog.isEmpty()) << server.output().toStdString();
   EXPECT_EQ(platform::sendMessage(server.address(), {MSG_GETVOICECOUNT, 0, 0}), 0);
-  // Escape is not one of its choices.
-  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  // Escape is not one of its choices. Sent to the dialog alone: a key typed
+  // on the shared display could close another test's window.
+  QProcess::execute(QStringLiteral("xdotool"),
+                    {QStringLiteral("key"), QStringLiteral("--window"), dialog, QStringLiteral("Escape")});
   EXPECT_EQ(server.waitForExit(500ms), std::nullopt);
   // A newer server closes it, dialog and all.
+  platform::postMessage(server.address(), {platform::WM_CLOSE, 0, 0});
+  EXPECT_EQ(server.waitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace tavu::speech_server
+
+namespace tavu::speech_server {
+namespace {
+
+// Windows of the process with the given title.
+int countDisplayWindows(int processId, const QString& title) {
+  QProcess search;
+  search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                           QString::number(processId), QStringLiteral("--name"),
+                                           "^" + title + "$"});
+  search.waitForFinished();
+  return static_cast<int>(QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+// Each request used to nest one more serving loop until the stack ran out.
+TEST(ServerProcessStart, OnADisplayOneDialogIsOpenAtATimeAndFurtherOnesAreLogged) {
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs a display (xvfb-run)";
+  QTemporaryDir wavFolder;
+  SpeechServerProcess server(wavFolder.path(), {"QT_QPA_PLATFORM=xcb"});
+  ASSERT_TRUE(server.waitUntilServing()) << server.output().toStdString();
+  constexpr int REQUESTS = 3000;
+  for (int i = 0; i < REQUESTS; ++i) ASSERT_TRUE(platform::postMessage(server.address(), {MSG_DIALOG_ABOUT, 0, 0}));
+  const auto logged = [&] { return static_cast<int>(server.output().count(QStringLiteral("About: eSpeak NG"))); };
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  while (logged() < REQUESTS - 1 && server.waitForExit(20ms) == std::nullopt &&
+         std::chrono::steady_clock::now() < deadline) {
+  }
+  EXPECT_EQ(logged(), REQUESTS - 1);
+  ASSERT_TRUE(test::isServing(server.address())) << server.output().right(2000).toStdString();
+  const QString dialog = findDisplayWindow(QStringLiteral("About"));
+  EXPECT_FALSE(dialog.isEmpty());
+  EXPECT_EQ(countDisplayWindows(server.processId(), QStringLiteral("About")), 1);
   platform::postMessage(server.address(), {platform::WM_CLOSE, 0, 0});
   EXPECT_EQ(server.waitForExit(), 0);
 }

@@ -93,7 +93,8 @@ class SpeechServerTest : public testing::Test {
   // The server's mapping, as a client sees it once the server made it.
   std::unique_ptr<platform::SharedMapping> clientMapping() { return platform::SharedMapping::open(MAPPING_NAME, 1); }
 
-  const std::string settingsPath = QDir::tempPath().toStdString() + "/zlt_speech_srv_" +
+  // In the test's own home: other runs of the suite use the same names.
+  const std::string settingsPath = qEnvironmentVariable("HOME").toStdString() + "/zlt_speech_srv_" +
                                    testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
   FakeEngine engine;
   FakeHost host;
@@ -244,11 +245,15 @@ TEST_F(SpeechServerTest, UnknownMessagesGetDefaultProcessing) {
   EXPECT_EQ(host.restarts, 0);
 }
 
-TEST_F(SpeechServerTest, ClosingOrShuttingDownDestroysTheWindow) {
+TEST_F(SpeechServerTest, ClosingShuttingDownOrAWmDestroyOfAPeerDestroysTheWindow) {
   start();
   send(platform::WM_CLOSE);
   send(MSG_SHUTDOWN);
   EXPECT_EQ(host.destroyed, 2);
+  // A server that let its voice go must not stay behind, answering but mute.
+  send(platform::WM_DESTROY);
+  EXPECT_EQ(host.destroyed, 3);
+  EXPECT_EQ(send(MSG_GETPITCH), 0);
 }
 
 TEST_F(SpeechServerTest, TheEngineDialogsShowTheEngineAndItsVoice) {

@@ -208,9 +208,9 @@ TEST(MessageWindow, DispatchesSentMessagesBeforePostedOnesAlreadyQueued) {
     std::unique_lock lock(mutex);
     if (message.number < WM_USER) return 0;
     order.push_back(message.number);
+    changed.notify_all();
     if (message.number == WM_USER) {
       blocking = true;
-      changed.notify_all();
       changed.wait(lock, [&] { return released; });
     }
     return 0;
@@ -222,19 +222,24 @@ TEST(MessageWindow, DispatchesSentMessagesBeforePostedOnesAlreadyQueued) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return blocking; });
   }
+  // All of these wait while the window is busy: the sent one is on its way
+  // before the window looks again.
   for (uint32_t posted = 1; posted <= 3; ++posted) ASSERT_TRUE(postMessage(address, {WM_USER + posted, 0, 0}));
-  std::thread sender([&] { sendMessage(address, {WM_USER + 100, 0, 0}); });
-  // Give the send time to be queued behind the posted messages.
-  std::this_thread::sleep_for(300ms);
+  const int sender = connectRaw(address.processId);
+  ASSERT_GE(sender, 0);
+  const std::vector<char> request = test::requestFrame(WM_USER + 100);
+  ASSERT_EQ(send(sender, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
   {
     std::lock_guard lock(mutex);
     released = true;
     changed.notify_all();
   }
-  sender.join();
-  sendMessage(address, {WM_USER + 200, 0, 0});
-  std::lock_guard lock(mutex);
-  EXPECT_THAT(order, ElementsAre(WM_USER, WM_USER + 100, WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_USER + 200));
+  char reply[16];
+  EXPECT_GT(recv(sender, reply, sizeof(reply), 0), 0);
+  close(sender);
+  std::unique_lock lock(mutex);
+  changed.wait(lock, [&] { return order.size() >= 5; });
+  EXPECT_THAT(order, ElementsAre(WM_USER, WM_USER + 100, WM_USER + 1, WM_USER + 2, WM_USER + 3));
 }
 
 TEST(MessageWindow, AModalLoopKeepsServing) {
@@ -265,6 +270,23 @@ TEST_F(RecordedWindowTest, DropsMalformedPacketsAndKeepsServing) {
   for (const auto& bytes : malformed) EXPECT_FALSE(answersRawPacket(id(), bytes)) << bytes.size();
   EXPECT_TRUE(answersRawPacket(id(), test::requestFrame(WM_USER + 9)));
   EXPECT_THAT(recorder.numbers(), ElementsAre(WM_CREATE, WM_USER + 9));
+}
+
+TEST_F(RecordedWindowTest, ClientsThatConnectAndSendNothingKeepNoOneElseOut) {
+  std::vector<int> idle;
+  for (int i = 0; i < 200; ++i) {
+    idle.push_back(connectRaw(id()));
+    ASSERT_GE(idle.back(), 0) << i;
+  }
+  EXPECT_EQ(sendMessage(window->address(), {WM_USER, 41, 0}), 42);
+  EXPECT_EQ(sendMessage(window->address(), {WM_USER + 1, 1, 0}), 2);
+  // Each idle one is let go in the end, the latest too.
+  for (const int fd : {idle.front(), idle.back()}) {
+    char byte = 0;
+    EXPECT_EQ(recv(fd, &byte, 1, 0), 0);
+  }
+  for (const int fd : idle) close(fd);
+  EXPECT_THAT(recorder.numbers(), ElementsAre(WM_CREATE, WM_USER, WM_USER + 1));
 }
 
 TEST(MessageWindow, SurvivesClientsThatDieMidRequest) {

@@ -1,29 +1,29 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QString>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/SharedMapping.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/TestFiles.h"
 
 namespace tavu::platform {
 namespace {
 
-// A name of its own per test, as the shared memory namespace is the whole
-// machine's.
-std::string uniqueName() {
-  const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-  return std::string("TAVU_TEST_") + test->name() + "_" + std::to_string(getpid());
-}
-
-std::string objectPath(const std::string& name) { return "/dev/shm/" + name + "." + std::to_string(geteuid()); }
+std::string testName() { return testing::UnitTest::GetInstance()->current_test_info()->name(); }
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+unsigned modeOf(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
 
 // Runs body in a forked child and answers its exit status.
 template <typename Body>
@@ -37,11 +37,9 @@ int inChild(Body body) {
 
 class SharedMappingTest : public testing::Test {
  protected:
-  void TearDown() override {
-    shm_unlink(("/" + name + "." + std::to_string(geteuid())).c_str());
-    shm_unlink(("/" + name + "." + std::to_string(geteuid()) + ".lock").c_str());
-  }
-  const std::string name = uniqueName();
+  void TearDown() override { unlink(path.c_str()); }
+  const std::string name = testName();
+  const std::string path = SharedMapping::pathOf(name);
 };
 
 TEST_F(SharedMappingTest, TheFirstCreatorFixesTheSizeAndTheContentIsShared) {
@@ -67,11 +65,9 @@ TEST_F(SharedMappingTest, IsSharedWithOtherProcessesAndKeepsPrivateModes) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_STREQ(reinterpret_cast<const char*>(mapping->data()), "from the child");
-  struct stat info {};
-  ASSERT_EQ(stat(objectPath(name).c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
-  ASSERT_EQ(stat((objectPath(name) + ".lock").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(path, qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString() + "/tavu/" + name + ".map");
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(modeOf(path.substr(0, path.rfind('/'))), 0700u);
 }
 
 TEST_F(SharedMappingTest, LivesWhileHeldEvenUnmappedAndGoesWithTheLastHolder) {
@@ -86,11 +82,11 @@ TEST_F(SharedMappingTest, LivesWhileHeldEvenUnmappedAndGoesWithTheLastHolder) {
     EXPECT_EQ(other->size(), 4096u);
     EXPECT_STREQ(reinterpret_cast<const char*>(other->data()), "kept");
   }
-  EXPECT_TRUE(exists(objectPath(name)));
+  EXPECT_TRUE(exists(path));
   ASSERT_TRUE(holder->map());
   EXPECT_STREQ(reinterpret_cast<const char*>(holder->data()), "kept");
   holder.reset();
-  EXPECT_FALSE(exists(objectPath(name)));
+  EXPECT_FALSE(exists(path));
 }
 
 TEST_F(SharedMappingTest, AMappingLeftByAProcessThatDiedIsMadeAfresh) {
@@ -101,7 +97,7 @@ TEST_F(SharedMappingTest, AMappingLeftByAProcessThatDiedIsMadeAfresh) {
     _exit(0);  // without letting go
   });
   ASSERT_EQ(status, 0);
-  ASSERT_TRUE(exists(objectPath(name)));
+  ASSERT_TRUE(exists(path));
   auto fresh = SharedMapping::open(name, 1000000);
   ASSERT_TRUE(fresh);
   EXPECT_EQ(fresh->size(), 1000000u);
@@ -119,32 +115,45 @@ TEST_F(SharedMappingTest, RefusesBadNamesAndSizes) {
 TEST_F(SharedMappingTest, AnotherUserCannotOpenIt) {
   auto mapping = SharedMapping::open(name, 4096);
   ASSERT_TRUE(mapping);
-  const std::string object = "/" + name + "." + std::to_string(geteuid());
   const auto stranger = test::runAsOtherUser([&] {
-    const int fd = shm_open(object.c_str(), O_RDWR, 0);
+    const int fd = ::open(path.c_str(), O_RDWR);
     return fd < 0 && errno == EACCES ? 0 : 1;
   });
   if (!stranger) GTEST_SKIP() << "switching users needs root";
   EXPECT_EQ(*stranger, 0);
 }
 
-TEST_F(SharedMappingTest, RefusesAnObjectPlantedByAnotherUser) {
-  const std::string object = "/" + name + "." + std::to_string(geteuid());
-  for (const std::string& planted : {object, object + ".lock"}) {
-    shm_unlink(object.c_str());
-    shm_unlink((object + ".lock").c_str());
-    const auto planter = test::runAsOtherUser([&] {
-      const int fd = shm_open(planted.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
-      if (fd < 0) return 1;
-      fchmod(fd, 0666);
-      return ftruncate(fd, 4096) == 0 ? 0 : 1;
-    });
-    if (!planter) GTEST_SKIP() << "switching users needs root";
-    ASSERT_EQ(*planter, 0) << planted;
+// What another user or a careless program may have left at the mapping's
+// place is refused, never used.
+TEST_F(SharedMappingTest, RefusesAFileThatIsNotPrivateToThisUser) {
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> plant;  // false: cannot be planted here
+  } cases[] = {
+      // Only root can give a file away.
+      {"a file of another user",
+       [](const std::string& at) {
+         test::writeFile(QString::fromStdString(at), "planted");
+         return chmod(at.c_str(), 0600) == 0 && chown(at.c_str(), 65534, 65534) == 0;
+       }},
+      {"a file others may read",
+       [](const std::string& at) {
+         test::writeFile(QString::fromStdString(at), "planted");
+         return chmod(at.c_str(), 0644) == 0;
+       }},
+      {"a symbolic link", [](const std::string& at) { return symlink("/etc/passwd", at.c_str()) == 0; }},
+      {"a folder", [](const std::string& at) { return mkdir(at.c_str(), 0700) == 0; }},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(each.name);
+    unlink(path.c_str());
+    rmdir(path.c_str());
+    if (!each.plant(path)) continue;
     std::string error;
-    EXPECT_FALSE(SharedMapping::open(name, 4096, &error)) << planted;
-    EXPECT_NE(error.find("someone else"), std::string::npos) << error;
+    EXPECT_FALSE(SharedMapping::open(name, 4096, &error));
+    EXPECT_FALSE(error.empty());
   }
+  rmdir(path.c_str());
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ TEST_F(EngineTest, TextsAreCutToTheSmallMappingTheClientMadeBeforeAnyServer) {
   const auto engine = Engine::getEngine();
   auto mapping = platform::SharedMapping::open(speech_protocol::MAPPING_NAME, 1);
   ASSERT_TRUE(mapping);
-  if (mapping->size() != speech_protocol::CLIENT_MAPPING_SIZE)
-    GTEST_SKIP() << "another process of this user holds the speech mapping";
+  // The test's own runtime folder: no other run's mapping is there.
+  ASSERT_EQ(mapping->size(), speech_protocol::CLIENT_MAPPING_SIZE);
   const auto server = startServer();
   EXPECT_EQ(engine->getModeName(0), "English (Great Britain)");
   const QString text = u'a' + QString(2999, u' ');

@@ -78,6 +78,11 @@ std::optional<int> SpeechServerProcess::waitForExit(std::chrono::milliseconds ti
   return process_->exitStatus() == QProcess::NormalExit ? process_->exitCode() : -1;
 }
 
+std::optional<int> SpeechServerProcess::waitForEndingSignal(std::chrono::milliseconds timeout) {
+  if (!waitForExit(timeout)) return std::nullopt;
+  return process_->exitStatus() == QProcess::CrashExit ? process_->exitCode() : 0;
+}
+
 QString SpeechServerProcess::output() const {
   return QString::fromUtf8(readAll(outputFolder_.filePath(QStringLiteral("output.log"))));
 }
@@ -93,6 +98,16 @@ void SpeechServerProcess::closeAllServers() {
     if (Clock::now() - start > 15s) break;
     QThread::msleep(50);
   }
+}
+
+std::optional<platform::WindowAddress> SpeechServerProcess::waitForOtherServer(int notThis,
+                                                                              std::chrono::milliseconds timeout) {
+  std::optional<platform::WindowAddress> other;
+  waitFor(timeout, [&] {
+    other = platform::findWindow(speech_protocol::WINDOW_CLASS);
+    return other && other->processId != notThis && isServing(*other);
+  });
+  return other && other->processId != notThis ? other : std::nullopt;
 }
 
 bool isServing(const platform::WindowAddress& window) {

@@ -30,14 +30,22 @@ class SpeechServerProcess {
   bool waitUntilServing(std::chrono::milliseconds timeout = 15s);
   int processId() const;
   platform::WindowAddress address() const;
-  // Its exit status; none while it still runs after timeout.
+  // Its exit status (-1 when a signal ended it); none while it still runs
+  // after timeout.
   std::optional<int> waitForExit(std::chrono::milliseconds timeout = 15s);
+  // The signal that ended it, 0 when it exited; none while it still runs
+  // after timeout.
+  std::optional<int> waitForEndingSignal(std::chrono::milliseconds timeout = 15s);
   // What it and the servers it restarted printed.
   QString output() const;
 
   // Closes every speech server of the runtime folder, killing those that
   // do not end in time.
   static void closeAllServers();
+  // A serving speech server of the runtime folder other than the process
+  // notThis (one that restarted, say), waiting for it.
+  static std::optional<platform::WindowAddress> waitForOtherServer(int notThis,
+                                                                   std::chrono::milliseconds timeout = 15s);
 
  private:
   std::unique_ptr<QProcess> process_;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QThread>
@@ -225,7 +226,10 @@ TEST_F(LauncherTest, PassesItsArgumentsOnUnchangedAndRunsTheProgramsInTheLibFold
     ASSERT_GE(fields.size(), 2);
     EXPECT_EQ(QDir(fields[1]).canonicalPath(), QDir(lib()).canonicalPath());
     EXPECT_EQ(fields.mid(2), arguments);
-    EXPECT_TRUE(log().contains(" result: pi.dwProcessId: " + fields[0] + "\n process finished: 0\n"));
+    // The fake server's end may be logged between the main program's lines.
+    QString mainProgramLog = log();
+    mainProgramLog.remove(QRegularExpression("process\\([0-9a-f]+\\) finished: \\d+\n"));
+    EXPECT_TRUE(mainProgramLog.contains(" result: pi.dwProcessId: " + fields[0] + "\n process finished: 0\n"));
   }
   EXPECT_EQ(test::readAll(serverRecordPath()),
             QByteArray("started with 0 arguments\n").repeated(argumentLists.size()));
@@ -249,9 +253,23 @@ TEST_F(LauncherTest, AMissingSpeechServerIsLoggedAndTheMainProgramStillStarts) {
   EXPECT_TRUE(log().startsWith("createProcess( " + lib() +
                                "/zlt_speech_srv )\n"
                                "CreateProcess failed. Reason: No such file or directory[error#:2]\n"
+                               "The speech server did not start: TAVU runs without speech\n"
                                "execProcess( " +
                                lib() + "/TavuViewerMain drawing.svg )\n"))
       << log().toStdString();
+}
+
+TEST_F(LauncherTest, ASpeechServerThatEndsAtOnceIsLoggedAndTheMainProgramRunsOn) {
+  layOut(false, true);
+  test::writeScript(lib() + "/zlt_speech_srv", "exit 1");
+  start();
+  ASSERT_TRUE(waitUntil([] { return log().contains("process started("); })) << log().toStdString();
+  const QString server = log().section("process started(", 1).section(u')', 0, 0);
+  EXPECT_TRUE(waitUntil([&] { return log().contains("process(" + server + ") finished: 1\n"); }))
+      << log().toStdString();
+  EXPECT_EQ(launcher.state(), QProcess::Running);
+  endMainProgram();
+  expectEndsWithZero();
 }
 
 TEST_F(LauncherTest, AMissingMainProgramEndsTheLauncherAtOnce) {

@@ -92,6 +92,9 @@ TEST_F(ProcessesTest, OtherChildrenEndingMeanwhileAreReapedNotTakenForTheAwaited
   ASSERT_GT(awaited, 0);
   EXPECT_EQ(awaitProcessEnd(awaited), 4);
   EXPECT_EQ(waitpid(quick, nullptr, WNOHANG), -1) << "left as a zombie";
+  EXPECT_NE(newLog().find(QString::asprintf("process(%x) finished: 3\n", static_cast<unsigned>(quick)).toStdString()),
+            std::string::npos)
+      << newLog();
 }
 
 TEST_F(ProcessesTest, TheChildInheritsNoOpenFileBeyondTheStandardThree) {
