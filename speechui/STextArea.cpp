@@ -26,6 +26,7 @@ void STextArea::setColumns(int count) {
 void STextArea::makeReadOnly() {
   setReadOnly(true);
   setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+  setTabChangesFocus(true);
 }
 
 void STextArea::sayChar(QChar character) {

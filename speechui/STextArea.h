@@ -17,7 +17,7 @@ class STextArea : public QPlainTextEdit {
   void setRows(int rows);
   void setColumns(int columns);
   // Read-only, with the caret still moving by keyboard so that the text
-  // can be reviewed by ear.
+  // can be reviewed by ear; Tab moves on to the next control.
   void makeReadOnly();
   // Says a typed character (the English "space" and "dash" for those).
   static void sayChar(QChar character);

@@ -45,6 +45,8 @@ class SpeakingFixture : public testing::Test {
   static void focus(QWidget* widget);
   // Every text said since the last call, buffered or not.
   QStringList said();
+  // Everything printed since the fixture began.
+  std::string printed() const { return output.text().toStdString(); }
   // Replaces the catalogue by one of the given "section\nkey = text" lines.
   void useCatalogue(const QByteArray& entries);
 
