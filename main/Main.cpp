@@ -20,12 +20,12 @@
 #include "canvas/KestoUserAgent.h"
 #include "canvas/KestoUtils.h"
 #include "document/KestoDocument.h"
+#include "dialogs/Dlg_Message.h"
 #include "document/MultiPagesDocument.h"
 #include "main/AFrame.h"
 #include "main/DebugWindowListener.h"
 #include "main/MainDocumentListener.h"
 #include "main/MyDropTarget.h"
-#include "main/PlainMessage.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
 #include "params/Dlg_Preferences.h"
@@ -154,6 +154,7 @@ void Main::redirectOutput() {
   winStream = std::make_unique<WindowOutputStream>(Preferences::ShowDebugWindow.getBoolValue());
   debugWindowListener = std::make_unique<DebugWindowListener>(*winStream->getFrame());
   winStream->setLogFileName(QString::fromStdString(platform::logFilePath(LOG_FILE_NAME.toStdString())));
+  SDialog::setLogFileName(LOG_FILE_NAME);
   redirectStandardStreams(winStream->getPrintStream(), winStream->getPrintStream());
 }
 
@@ -171,7 +172,7 @@ void Main::loadLibrary(platform::NativeLibrary& library, const QString& path) {
   if (library.load(path.toStdString(), &error)) return;
   out().println(QString::fromStdString(error));
   const QString message = L::get(L::MESSAGE, QStringLiteral("unable to load:")) + path;
-  showPlainMessage(nullptr, message);
+  Dlg_Message::show(nullptr, message);
   throw LibraryNotLoaded(message.toStdString());
 }
 

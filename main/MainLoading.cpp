@@ -7,11 +7,11 @@
 #include "barcode/BarcodePaths.h"
 #include "canvas/KestoCanvas.h"
 #include "document/KestoDocument.h"
+#include "dialogs/Dlg_Message.h"
 #include "document/MultiPagesDocument.h"
 #include "main/AFrame.h"
 #include "main/Main.h"
 #include "main/MainDocumentListener.h"
-#include "main/PlainMessage.h"
 #include "params/DecimalText.h"
 #include "params/Preferences.h"
 #include "svg/SvgNames.h"
@@ -46,7 +46,7 @@ void Main::loadFile(const QString& path) {
       const std::optional<QString> page = multiPagesDocument->getCurrentPagePath();
       if (!page) {
         multiPagesDocument.reset();
-        showPlainMessage(frame, L::get(L::MESSAGE, QStringLiteral("can't load file:")) + u' ' + path);
+        Dlg_Message::show(frame, L::get(L::MESSAGE, QStringLiteral("can't load file:")) + u' ' + path);
         return;
       }
       drawing = *page;

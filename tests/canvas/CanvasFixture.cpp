@@ -7,7 +7,6 @@
 
 #include <QTest>
 
-void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 void PrintTo(const QRectF& rect, std::ostream* os) { *os << tavu::traceText(rect).toStdString(); }
 void PrintTo(const QPointF& point, std::ostream* os) { *os << tavu::traceText(point).toStdString(); }
 void PrintTo(const QTransform& transform, std::ostream* os) { *os << tavu::traceText(transform).toStdString(); }

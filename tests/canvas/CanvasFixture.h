@@ -4,6 +4,7 @@
 #include "canvas/KestoUserAgent.h"
 #include "canvas/StatusDisplay.h"
 #include "svg/SVGCanvasListener.h"
+#include "tests/support/QStringPrinter.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -12,7 +13,6 @@
 #include <memory>
 
 // Readable failures: Qt's values as the trace lines print them.
-void PrintTo(const QString& text, std::ostream* os);
 void PrintTo(const QRectF& rect, std::ostream* os);
 void PrintTo(const QPointF& point, std::ostream* os);
 void PrintTo(const QTransform& transform, std::ostream* os);

@@ -1,0 +1,3 @@
+#include "tests/support/QStringPrinter.h"
+
+void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
