@@ -10,9 +10,11 @@
 
 namespace tavu::svg {
 
-BuildSession::BuildSession(BridgeContext& context, int documentNesting)
+BuildSession::BuildSession(BridgeContext& context, int documentNesting, std::shared_ptr<BuildBudget> budget)
     : context_(context),
       documentNesting_(documentNesting),
+      budget_(std::move(budget)),
+      report_(context.url()),
       elements_(*this),
       shapes_(*this),
       paints_(*this),
@@ -98,15 +100,17 @@ QDomElement BuildSession::referencedElement(const QDomElement& element) const {
   return elementById(referencedId(hrefOf(element)));
 }
 
-bool BuildSession::takeNode() {
-  if (nodes_ >= limits::MAX_NODES) {
-    if (nodes_++ == limits::MAX_NODES)
-      context_.userAgent().displayError(QStringLiteral("the drawing has more than %1 elements; the rest is left out")
-                                            .arg(limits::MAX_NODES));
-    return false;
-  }
-  ++nodes_;
-  return true;
+void BuildSession::badReference(const QString& what, const QString& reference) {
+  report_.leftOut(BuildReport::Problem::BadReference,
+                  QStringLiteral("%1 refers to '%2', which is missing or cannot be used").arg(what, reference.trimmed()));
 }
+
+bool BuildSession::takeNodes(int count) { return budget_->takeNodes(count, context_.userAgent(), report_); }
+
+bool BuildSession::takeCharacters(int count) {
+  return budget_->takeCharacters(count, context_.userAgent(), report_);
+}
+
+bool BuildSession::takePixels(qint64 count) { return budget_->takePixels(count, context_.userAgent(), report_); }
 
 }  // namespace tavu::svg

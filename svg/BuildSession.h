@@ -1,5 +1,7 @@
 #pragma once
 
+#include "svg/BuildBudget.h"
+#include "svg/BuildReport.h"
 #include "svg/ClipMaskBuilder.h"
 #include "svg/CssStyleSheet.h"
 #include "svg/ElementBuilder.h"
@@ -30,7 +32,9 @@ class Style;
 // themselves, which call one another through it.
 class BuildSession {
 public:
-  BuildSession(BridgeContext& context, int documentNesting);
+  // A document's own build, or (with its budget) one of an svg image inside another.
+  explicit BuildSession(BridgeContext& context, int documentNesting = 0,
+                        std::shared_ptr<BuildBudget> budget = std::make_shared<BuildBudget>());
   ~BuildSession();
   BuildSession(const BuildSession&) = delete;
   BuildSession& operator=(const BuildSession&) = delete;
@@ -130,8 +134,14 @@ public:
     bool before_;
   };
 
-  // Counts a node against the tree's bound; false once it is reached.
-  bool takeNode();
+  // Counts nodes or characters against the build's budget; false once it is spent.
+  bool takeNodes(int count);
+  bool takeCharacters(int count);
+  bool takePixels(qint64 count);
+  const std::shared_ptr<BuildBudget>& budget() const { return budget_; }
+  BuildReport& report() { return report_; }
+  // Reports a reference (an href or url() of what) that names nothing usable.
+  void badReference(const QString& what, const QString& reference);
 
   // The root element's width and height in user units (its viewport).
   QSizeF documentSize() const { return documentSize_; }
@@ -149,7 +159,8 @@ private:
   QSizeF documentSize_{100, 100};
   int instanceDepth_ = 0;
   bool clipContent_ = false;
-  int nodes_ = 0;  // elements built so far
+  std::shared_ptr<BuildBudget> budget_;
+  BuildReport report_;
   QStringList languages_;
 
   ElementBuilder elements_;

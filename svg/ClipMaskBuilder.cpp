@@ -15,6 +15,7 @@ QDomElement ClipMaskBuilder::effectElement(const QString& value, const char16_t*
   if (value.isEmpty() || value == u"none") return {};
   const QDomElement element = session_.elementById(referencedId(value));
   if (element.isNull() || !isSvgElement(element, kind)) {
+    session_.badReference(QStringLiteral("a %1").arg(QStringView(kind)), value);
     // A reference to an element of another kind hides the element.
     *broken = !element.isNull();
     return {};

@@ -88,12 +88,21 @@ void ElementBuilder::buildChildren(const QDomElement& element, const Style* styl
 std::unique_ptr<GraphicsNode> ElementBuilder::buildElement(const QDomElement& element, const Style* parentStyle,
                                                            int depth) {
   if (depth > limits::MAX_ELEMENT_DEPTH || element.namespaceURI() != SVG_NAMESPACE) return nullptr;
-  if (!session_.takeNode()) return nullptr;
+  if (!session_.takeNodes(1)) return nullptr;
   if (!passesConditions(element)) return nullptr;
   const QString name = element.localName();
   static const QSet<QString> drawn = {"g", "a", "switch", "svg", "use", "rect", "circle", "ellipse",
                                       "line", "polyline", "polygon", "path", "text", "image"};
-  if (!drawn.contains(name)) return nullptr;
+  // Elements drawn only where they are referenced, or never.
+  static const QSet<QString> undrawn = {"defs", "symbol", "clipPath", "mask", "marker", "pattern",
+                                        "linearGradient", "radialGradient", "stop", "style", "title",
+                                        "desc", "metadata", "script", "view", "cursor"};
+  if (!drawn.contains(name)) {
+    if (!undrawn.contains(name))
+      session_.report().leftOut(BuildReport::Problem::UnsupportedElement,
+                                QStringLiteral("the element <%1> is not supported").arg(name));
+    return nullptr;
+  }
   const Style* style = session_.newStyle(element, parentStyle);
   if (style->value(QStringLiteral("display")) == u"none") return nullptr;
   std::unique_ptr<GraphicsNode> node;

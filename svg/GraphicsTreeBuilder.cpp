@@ -6,7 +6,7 @@
 namespace tavu::svg {
 
 GraphicsTreeBuilder::GraphicsTreeBuilder(BridgeContext& context)
-    : session_(std::make_unique<BuildSession>(context, 0)) {}
+    : session_(std::make_unique<BuildSession>(context)) {}
 
 GraphicsTreeBuilder::~GraphicsTreeBuilder() = default;
 

@@ -2,12 +2,15 @@
 
 #include <QDomElement>
 #include <QRectF>
+#include <QUrl>
 #include <memory>
+#include <optional>
 
 namespace tavu::svg {
 
 class BuildSession;
 class GraphicsNode;
+class RootGraphicsNode;
 class Style;
 
 // An image element: a raster image, or an SVG document built as a tree of
@@ -19,8 +22,14 @@ public:
   std::unique_ptr<GraphicsNode> buildImage(const QDomElement& element, const Style* style);
 
 private:
-  std::unique_ptr<GraphicsNode> buildSvgImage(const QByteArray& bytes, const QString& reference,
-                                              const QRectF& viewport, const QString& aspect);
+  struct SvgImage {
+    std::unique_ptr<RootGraphicsNode> tree;
+    QSizeF size;  // its own width and height
+  };
+  // The one way a referenced document is built: bounded in nesting, and
+  // counted in this build's budget.
+  std::optional<SvgImage> buildSvgImage(const QByteArray& bytes, const QUrl& url, const QString& reference);
+  std::unique_ptr<GraphicsNode> placeSvgImage(SvgImage image, const QRectF& viewport, const QString& aspect);
 
   BuildSession& session_;
 };

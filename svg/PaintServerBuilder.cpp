@@ -164,7 +164,10 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::paintServer(const QString
       if (auto server = referencedPaint(target, depth)) return server;
     }
     const QString fallback = close >= 0 ? text.mid(close + 1).trimmed() : QString();
-    if (fallback.isEmpty()) return nullptr;
+    if (fallback.isEmpty()) {
+      session_.badReference(QStringLiteral("a fill or stroke"), text);
+      return nullptr;
+    }
     return paintServer(fallback, style, depth);
   }
   if (const auto color = parseColor(text)) return std::make_shared<SolidPaint>(*color);

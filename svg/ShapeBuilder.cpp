@@ -228,7 +228,14 @@ std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, 
   auto group = std::make_unique<CompositeNode>();
   for (qsizetype i = 0; i < vertices.size(); ++i) {
     const QDomElement& marker = i == 0 ? start : i + 1 == vertices.size() ? end : mid;
-    if (marker.isNull() || !isSvgElement(marker, u"marker")) continue;
+    if (marker.isNull() || !isSvgElement(marker, u"marker")) {
+      const QString property = i == 0 ? QStringLiteral("marker-start")
+                               : i + 1 == vertices.size() ? QStringLiteral("marker-end")
+                                                          : QStringLiteral("marker-mid");
+      const QString value = style.value(property).trimmed();
+      if (!value.isEmpty() && value != u"none") session_.badReference(QStringLiteral("a ") + property, value);
+      continue;
+    }
     double angle = vertices[i].angle;
     const QString orient = marker.attribute(QStringLiteral("orient"));
     if (orient == u"auto-start-reverse" && i == 0) angle += 180;
@@ -245,7 +252,8 @@ std::unique_ptr<GraphicsNode> ShapeBuilder::buildMarker(const QDomElement& marke
   const Style* style = session_.treeStyle(marker);
   const double width = session_.length(marker, "markerWidth", *style, Axis::X, 3);
   const double height = session_.length(marker, "markerHeight", *style, Axis::Y, 3);
-  if (width <= 0 || height <= 0) return nullptr;
+  // Each instance is two groups and the marker's content, counted as that many nodes.
+  if (width <= 0 || height <= 0 || !session_.takeNodes(2)) return nullptr;
   const ReferenceGuard guard(session_.activeReferences(), marker);
   if (!guard) return nullptr;
   const auto viewBox = ViewBox::parse(marker.attribute(QStringLiteral("viewBox")));

@@ -195,7 +195,10 @@ void TextBuilder::collectText(const QDomElement& element, const Style& style, At
     if (name == u"tref") {
       // The referenced element's characters, in the tref's own style.
       const QDomElement target = session_.referencedElement(e);
-      if (target.isNull()) continue;
+      if (target.isNull()) {
+        session_.badReference(QStringLiteral("a tref"), hrefOf(e));
+        continue;
+      }
       text.styles.append(textStyle(*childStyle, own.get(), depth + 1));
       spans.append(e);
       ranges.append({int(text.text.size()), 0});
@@ -214,7 +217,10 @@ int TextBuilder::textPathIndex(const QDomElement& textPath, const Style& style, 
   std::optional<PathData> data;
   if (textPath.hasAttribute(QStringLiteral("path"))) data = parsePathData(textPath.attribute(QStringLiteral("path")));
   else if (!target.isNull() && target.namespaceURI() == SVG_NAMESPACE) data = session_.shapes().shapeGeometry(target, *session_.treeStyle(target));
-  if (!data || data->path.isEmpty()) return AttributedText::HIDDEN;
+  if (!data || data->path.isEmpty()) {
+    session_.badReference(QStringLiteral("a textPath"), hrefOf(textPath));
+    return AttributedText::HIDDEN;
+  }
   QPainterPath path = data->path;
   if (!target.isNull() && !textPath.hasAttribute(QStringLiteral("path"))) {
     if (const auto transform = parseTransform(target.attribute(QStringLiteral("transform")))) path = transform->map(path);
@@ -244,7 +250,7 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element,
     }
   }
   const int n = int(text.text.size());
-  if (n == 0) return nullptr;
+  if (n == 0 || !session_.takeCharacters(n)) return nullptr;
   // Position lists apply outermost first, so inner elements override.
   for (qsizetype s = 0; s < spans.size(); ++s) {
     const QDomElement& span = spans[s];

@@ -12,7 +12,10 @@ namespace tavu::svg {
 
 std::unique_ptr<GraphicsNode> UseBuilder::buildUse(const QDomElement& element, const Style* style, int depth) {
   const QDomElement target = session_.referencedElement(element);
-  if (target.isNull() || target.namespaceURI() != SVG_NAMESPACE) return nullptr;
+  if (target.isNull() || target.namespaceURI() != SVG_NAMESPACE) {
+    session_.badReference(QStringLiteral("a use"), hrefOf(element));
+    return nullptr;
+  }
   if (session_.instanceDepth() >= limits::MAX_USE_DEPTH) return nullptr;
   // A use may not reach itself, directly or through what it references.
   for (QDomNode n = element; !n.isNull(); n = n.parentNode())
