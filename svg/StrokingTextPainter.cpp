@@ -37,6 +37,9 @@ QFont referenceFont(const TextStyle& style) {
   return font;
 }
 
+// A font file's own face: every outline font has a header table.
+bool hasOutlines(const QRawFont& font) { return font.isValid() && !font.fontTable("head").isEmpty(); }
+
 // Shapes a run with its baseline origin at (0, 0), in user units.
 Shaped shape(const QString& text, const TextStyle& style) {
   Shaped result;
@@ -59,12 +62,18 @@ Shaped shape(const QString& text, const TextStyle& style) {
   const double ascent = line.ascent();
   const QTransform toUser = QTransform::fromTranslate(0, -ascent) * QTransform::fromScale(scale, scale);
   for (const QGlyphRun& run : line.glyphRuns()) {
-    const QRawFont raw = run.rawFont();
+    // Characters no installed font covers come in a run of a stand-in font
+    // with no outlines and no name (asking for it crashes): they are drawn
+    // as the missing glyph of the text's own font.
+    const bool covered = hasOutlines(run.rawFont());
+    const QRawFont raw = covered ? run.rawFont() : QRawFont::fromFont(font);
+    if (!hasOutlines(raw)) continue;
     const QString fontKey = FontCache::keyOf(raw);
     const auto indexes = run.glyphIndexes();
     const auto positions = run.positions();
     for (qsizetype k = 0; k < indexes.size(); ++k) {
-      QPainterPath glyph = FontCache::glyphPath(raw, fontKey, indexes[k]);
+      constexpr quint32 MISSING_GLYPH = 0;
+      QPainterPath glyph = FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH);
       glyph.translate(positions[k]);
       result.glyphs.addPath(toUser.map(glyph));
       result.glyphPositions.append(toUser.map(positions[k]));

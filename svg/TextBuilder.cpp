@@ -1,14 +1,14 @@
-// Text: characters, their positions and styles, collected for the text painter.
+#include "svg/TextBuilder.h"
+
 #include "svg/BridgeContext.h"
+#include "svg/BuildSession.h"
 #include "svg/FontCache.h"
-#include "svg/GraphicsTreeBuilder.h"
 #include "svg/Limits.h"
 #include "svg/Style.h"
 #include "svg/SvgNames.h"
 #include "svg/TextNode.h"
 #include "svg/UserAgent.h"
 #include "svg/ValueParsers.h"
-
 
 namespace tavu::svg {
 
@@ -87,10 +87,10 @@ void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int s
 
 }  // namespace
 
-std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, const TextStyle* parent,
+std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const TextStyle* parent,
                                                           int depth) {
   auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
-  const UserAgent& agent = context_.userAgent();
+  const UserAgent& agent = session_.context().userAgent();
   QStringList families = fontFamilies(style.value(QStringLiteral("font-family")));
   if (families.isEmpty()) families.append(agent.getDefaultFontFamily());
   text->font.setFamilies(families);
@@ -128,8 +128,8 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, co
                                                                                             : QFont::MixedCase);
   text->font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" &&
                         style.value(QStringLiteral("kerning")) != u"0");
-  text->fontSize = fontSize(style);
-  const LengthContext lengths = lengthContext(style);
+  text->fontSize = session_.fontSize(style);
+  const LengthContext lengths = session_.lengthContext(style);
   auto spacing = [&](const char* name) {
     const auto l = parseLength(style.value(QString::fromLatin1(name)));
     return l ? lengths.toUser(*l, Axis::X) : 0.0;
@@ -151,7 +151,7 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, co
   text->baselineAlignment = -baselineOffset(baseline, text->font, text->fontSize);
   const QString anchor = style.value(QStringLiteral("text-anchor"));
   text->anchor = anchor == u"middle" ? TextAnchor::Middle : anchor == u"end" ? TextAnchor::End : TextAnchor::Start;
-  text->paint = textPaint(style, depth);
+  text->paint = session_.paints().textPaint(style, depth);
   // Decorations of the text's ancestors reach it too, painted as each says.
   QList<const Style*> declaring{&style};
   if (!parent)
@@ -160,7 +160,7 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, co
     const QString decoration = s->own(QStringLiteral("text-decoration"));
     if (decoration.isEmpty() || decoration == u"none") continue;
     // Decorations set above the text element are painted as the text is.
-    const TextPaint paint = s == &style || !parent ? text->paint : textPaint(*s, depth);
+    const TextPaint paint = s == &style || !parent ? text->paint : session_.paints().textPaint(*s, depth);
     if (decoration.contains(u"underline")) text->underline = paint;
     if (decoration.contains(u"overline")) text->overline = paint;
     if (decoration.contains(u"line-through")) text->lineThrough = paint;
@@ -170,7 +170,7 @@ std::shared_ptr<TextStyle> GraphicsTreeBuilder::textStyle(const Style& style, co
   return text;
 }
 
-void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& style, AttributedText& text,
+void TextBuilder::collectText(const QDomElement& element, const Style& style, AttributedText& text,
                                       std::shared_ptr<const TextStyle> parentStyle, int depth,
                                       QList<QDomElement>& spans, QList<QPair<int, int>>& ranges, int path) {
   if (depth > limits::MAX_ELEMENT_DEPTH) return;
@@ -187,15 +187,18 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
       continue;
     }
     const QDomElement e = child.toElement();
-    if (e.isNull() || e.namespaceURI() != SVG_NAMESPACE || !passesConditions(e)) continue;
+    if (e.isNull() || e.namespaceURI() != SVG_NAMESPACE || !session_.elements().passesConditions(e)) continue;
     const QString name = e.localName();
     if (name != u"tspan" && name != u"a" && name != u"tref" && name != u"textPath") continue;
-    const Style* childStyle = newStyle(e, &style);
+    const Style* childStyle = session_.newStyle(e, &style);
     if (childStyle->value(QStringLiteral("display")) == u"none") continue;
     if (name == u"tref") {
       // The referenced element's characters, in the tref's own style.
-      const QDomElement target = referencedElement(e);
-      if (target.isNull()) continue;
+      const QDomElement target = session_.referencedElement(e);
+      if (target.isNull()) {
+        session_.badReference(QStringLiteral("a tref"), hrefOf(e));
+        continue;
+      }
       text.styles.append(textStyle(*childStyle, own.get(), depth + 1));
       spans.append(e);
       ranges.append({int(text.text.size()), 0});
@@ -209,12 +212,15 @@ void GraphicsTreeBuilder::collectText(const QDomElement& element, const Style& s
   ranges[spanIndex].second = int(text.text.size());
 }
 
-int GraphicsTreeBuilder::textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text) {
-  const QDomElement target = referencedElement(textPath);
+int TextBuilder::textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text) {
+  const QDomElement target = session_.referencedElement(textPath);
   std::optional<PathData> data;
   if (textPath.hasAttribute(QStringLiteral("path"))) data = parsePathData(textPath.attribute(QStringLiteral("path")));
-  else if (!target.isNull() && target.namespaceURI() == SVG_NAMESPACE) data = shapeGeometry(target, *treeStyle(target));
-  if (!data || data->path.isEmpty()) return AttributedText::HIDDEN;
+  else if (!target.isNull() && target.namespaceURI() == SVG_NAMESPACE) data = session_.shapes().shapeGeometry(target, *session_.treeStyle(target));
+  if (!data || data->path.isEmpty()) {
+    session_.badReference(QStringLiteral("a textPath"), hrefOf(textPath));
+    return AttributedText::HIDDEN;
+  }
   QPainterPath path = data->path;
   if (!target.isNull() && !textPath.hasAttribute(QStringLiteral("path"))) {
     if (const auto transform = parseTransform(target.attribute(QStringLiteral("transform")))) path = transform->map(path);
@@ -222,13 +228,13 @@ int GraphicsTreeBuilder::textPathIndex(const QDomElement& textPath, const Style&
   AttributedText::TextPath entry{path, 0};
   if (const auto offset = parseLength(textPath.attribute(QStringLiteral("startOffset")))) {
     entry.startOffset = offset->unit == LengthUnit::Percent ? path.length() * offset->value / 100
-                                                             : lengthContext(style).toUser(*offset, Axis::X);
+                                                             : session_.lengthContext(style).toUser(*offset, Axis::X);
   }
   text.paths.append(entry);
   return int(text.paths.size()) - 1;
 }
 
-std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildText(const QDomElement& element, const Style& style,
+std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element, const Style& style,
                                                              int depth) {
   AttributedText text;
   QList<QDomElement> spans;
@@ -244,15 +250,15 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildText(const QDomElement& 
     }
   }
   const int n = int(text.text.size());
-  if (n == 0) return nullptr;
+  if (n == 0 || !session_.takeCharacters(n)) return nullptr;
   // Position lists apply outermost first, so inner elements override.
   for (qsizetype s = 0; s < spans.size(); ++s) {
     const QDomElement& span = spans[s];
     const int begin = ranges[s].first, end = std::min(ranges[s].second, n);
     if (begin >= end) continue;
     const QList<int> starts = characterStarts(text.text, begin, end);
-    const Style* spanStyle = newStyle(span, &style);
-    const LengthContext lengths = lengthContext(*spanStyle);
+    const Style* spanStyle = session_.newStyle(span, &style);
+    const LengthContext lengths = session_.lengthContext(*spanStyle);
     auto lengthsOf = [&](const char* name, Axis axis) {
       QList<double> values;
       for (const QString& word : splitList(span.attribute(QString::fromLatin1(name)))) {
@@ -280,9 +286,9 @@ std::unique_ptr<GraphicsNode> GraphicsTreeBuilder::buildText(const QDomElement& 
     }
   }
   if (const auto textLength = parseLength(element.attribute(QStringLiteral("textLength"))))
-    text.textLength = lengthContext(style).toUser(*textLength, Axis::X);
+    text.textLength = session_.lengthContext(style).toUser(*textLength, Axis::X);
   text.stretchGlyphs = element.attribute(QStringLiteral("lengthAdjust")) == u"spacingAndGlyphs";
-  return std::make_unique<TextNode>(text, context_.textPainter());
+  return std::make_unique<TextNode>(text, session_.context().textPainter());
 }
 
 }  // namespace tavu::svg

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDomElement>
+#include <QHash>
+#include <memory>
+
+namespace tavu::svg {
+
+class BuildSession;
+class ClipPath;
+class CompositeNode;
+class Mask;
+
+// Clip paths and masks, each built once per element. A value that names an
+// element of another kind sets broken: the element it applies to is hidden.
+class ClipMaskBuilder {
+public:
+  explicit ClipMaskBuilder(BuildSession& session) : session_(session) {}
+
+  std::shared_ptr<const ClipPath> clipPath(const QString& value, int depth, bool* broken);
+  std::shared_ptr<const Mask> mask(const QString& value, int depth, bool* broken);
+
+private:
+  // The clipPath or mask a value references.
+  QDomElement effectElement(const QString& value, const char16_t* kind, bool* broken) const;
+  std::unique_ptr<CompositeNode> buildClipContent(const QDomElement& element, int depth);
+
+  BuildSession& session_;
+  QHash<const void*, std::shared_ptr<const ClipPath>> clips_;
+  QHash<const void*, std::shared_ptr<const Mask>> masks_;
+};
+
+}  // namespace tavu::svg

@@ -1,0 +1,202 @@
+// Small hostile drawings (generated where large): each must end in a clear
+// failure or a drawing cut to the build's budget, never a crash, a hang or
+// memory out of proportion to the file.
+#include "svg/CompositeNode.h"
+#include "svg/DocumentLoader.h"
+#include "svg/GraphicsTreeBuilder.h"
+#include "svg/Limits.h"
+#include "svg/TextNode.h"
+#include "tests/support/TestFiles.h"
+#include "tests/svg/SvgTestSupport.h"
+
+#include <QLoggingCategory>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace tavu::svg::test {
+namespace {
+
+int countNodes(const GraphicsNode& node) {
+  int count = 1;
+  if (const auto* group = dynamic_cast<const CompositeNode*>(&node))
+    for (const auto& child : group->children()) count += countNodes(*child);
+  return count;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& data, quint32 claimed) {
+  QByteArray chunk(4, '\0');
+  qToBigEndian(claimed, chunk.data());
+  chunk += type + data;
+  QByteArray crc(4, '\0');
+  qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(chunk.constData() + 4), uInt(chunk.size() - 4))),
+               crc.data());
+  return chunk + crc;
+}
+
+// A PNG signature and header, with no pixels yet.
+QByteArray pngHeader(quint32 width, quint32 height) {
+  QByteArray header(13, '\0');
+  qToBigEndian(width, header.data());
+  qToBigEndian(height, header.data() + 4);
+  header[8] = 8;  // bits
+  header[9] = 2;  // RGB
+  return QByteArray::fromHex("89504e470d0a1a0a") + pngChunk("IHDR", header, 13);
+}
+
+bool reported(const Built& built, const char* words) {
+  for (const QString& error : built.agent->errors)
+    if (error.contains(QLatin1String(words))) return true;
+  return false;
+}
+
+// The tavu.svg warnings of one build.
+class SvgWarnings {
+public:
+  SvgWarnings() {
+    messages().clear();
+    previous_ = qInstallMessageHandler(&SvgWarnings::keep);
+  }
+  ~SvgWarnings() { qInstallMessageHandler(previous_); }
+  static QStringList& messages() {
+    static QStringList all;
+    return all;
+  }
+
+private:
+  static void keep(QtMsgType, const QMessageLogContext& context, const QString& message) {
+    if (QLatin1String(context.category) == QLatin1String("tavu.svg")) messages().append(message);
+  }
+  QtMessageHandler previous_;
+};
+
+class HostileDrawingTest : public testing::Test {
+protected:
+  QString write(const QString& name, const QByteArray& bytes) {
+    const QString path = folder_.filePath(name);
+    tavu::test::writeFile(path, bytes);
+    return path;
+  }
+  Built buildFile(const QString& path) {
+    const auto loaded = DocumentLoader::loadFile(path);
+    EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    return build(loaded.ok() ? tavu::test::readAll(path) : QByteArray(), path);
+  }
+  QTemporaryDir folder_;
+};
+
+TEST_F(HostileDrawingTest, AnSvgImageOfItselfWithoutASizeEndsAtTheNestingBound) {
+  const QString path = write("self.svg", svgDocument("<image id='self' xlink:href='self.svg'/>"
+                                                     "<rect id='after' width='5' height='5'/>"));
+  const SvgWarnings warnings;
+  const auto built = buildFile(path);
+  ASSERT_NE(built.tree, nullptr);
+  EXPECT_NE(built.node("after"), nullptr);
+  EXPECT_NE(built.node("self"), nullptr) << "the outer copies are drawn";
+  EXPECT_TRUE(SvgWarnings::messages().join('\n').contains("inside more than"));
+}
+
+TEST_F(HostileDrawingTest, TextNoInstalledFontCoversIsDrawnAsMissingGlyphs) {
+  const auto built = build(svgDocument(
+      "<text id='t' x='10' y='50' font-size='20' font-family='No Such Font'>"
+      "\xe0\xa4\x95\xe0\xa4\x96 \xf0\x93\x80\x80 \xea\xa6\x84 \xf0\x9e\xa4\x80</text>"));
+  auto* text = dynamic_cast<TextNode*>(built.node("t"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_FALSE(text->outline().isEmpty());
+  render(*built.tree, QSize(100, 100));
+}
+
+TEST_F(HostileDrawingTest, AFifoIsNeverOpenedForReading) {
+  const QString fifo = folder_.filePath("pipe.png");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const auto asDocument = DocumentLoader::loadFile(fifo);
+  EXPECT_FALSE(asDocument.ok());
+  EXPECT_TRUE(asDocument.error.contains("not a regular file")) << asDocument.error.toStdString();
+  const QString path = write("drawing.svg", svgDocument("<image xlink:href='pipe.png' width='10' height='10'/>"
+                                                        "<rect id='after' width='5' height='5'/>"));
+  const auto built = buildFile(path);
+  EXPECT_NE(built.node("after"), nullptr);
+  EXPECT_TRUE(reported(built, "not a regular file")) << built.agent->errors.join('\n').toStdString();
+}
+
+TEST_F(HostileDrawingTest, AnElementWithTooManyAttributesIsRefusedBeforeItIsRead) {
+  auto withAttributes = [](int count) {
+    QByteArray attributes;
+    for (int i = 0; i < count; ++i) attributes += " a" + QByteArray::number(i) + "='1'";
+    // '=' in comments, quoted values and character data are no attributes.
+    return svgDocument("<!-- a=1 a=2 --><desc>x=1</desc><rect title='a=b=c'" + attributes +
+                       " width='1' height='1'/>");
+  };
+  EXPECT_TRUE(DocumentLoader::parse(withAttributes(limits::MAX_ATTRIBUTES - 3), QUrl()).ok());
+  const auto crowded = DocumentLoader::parse(withAttributes(50000), QUrl());
+  EXPECT_FALSE(crowded.ok());
+  EXPECT_TRUE(crowded.error.contains("line 1: an element has more than")) << crowded.error.toStdString();
+}
+
+TEST_F(HostileDrawingTest, FanOutAndMarkersAreCutAtTheNodeBudgetAndTheCutIsReported) {
+  // use: each level uses the one below ten times (10^6 copies unbounded).
+  QByteArray fanOut = "<defs><rect id='l0' width='1' height='1'/>";
+  for (int level = 1; level <= 6; ++level) {
+    fanOut += "<g id='l" + QByteArray::number(level) + "'>";
+    for (int i = 0; i < 10; ++i) fanOut += "<use xlink:href='#l" + QByteArray::number(level - 1) + "'/>";
+    fanOut += "</g>";
+  }
+  fanOut += "</defs><use id='top' xlink:href='#l6'/>";
+  // markers: one instance per vertex of a long polyline.
+  QByteArray points;
+  for (int i = 0; i < limits::MAX_NODES; ++i) points += QByteArray::number(i % 100) + ",5 ";
+  const QByteArray markers = "<marker id='m'><circle r='1'/></marker>"
+                             "<polyline id='top' fill='none' stroke='black' marker-mid='url(#m)' points='" +
+                             points + "'/>";
+  for (const QByteArray& content : {fanOut, markers}) {
+    const auto built = build(svgDocument(content));
+    ASSERT_NE(built.tree, nullptr);
+    EXPECT_NE(built.node("top"), nullptr);
+    EXPECT_LE(countNodes(*built.canvas()), limits::MAX_NODES + 1);
+    EXPECT_TRUE(reported(built, "the rest is left out")) << built.agent->errors.join('\n').toStdString();
+  }
+}
+
+TEST_F(HostileDrawingTest, ImagesAreCheckedBeforeTheyAreDecoded) {
+  // A chunk that claims two gigabytes.
+  write("claim.png", pngHeader(100, 100) + pngChunk("zTXt", QByteArray(2000, 'x'), 0x7ffffff0));
+  // A small file whose header claims 5,000 x 5,000 pixels.
+  const QByteArray row(1 + 5000 * 3, '\0');
+  write("wide.png", pngHeader(5000, 5000) + pngChunk("IDAT", qCompress(row).mid(4), quint32(qCompress(row).size() - 4)) +
+                        pngChunk("IEND", {}, 0));
+  for (const char* name : {"claim.png", "wide.png"}) {
+    const QString path =
+        write("drawing.svg", svgDocument("<image xlink:href='" + QByteArray(name) + "'/><rect id='after' width='5' height='5'/>"));
+    const auto built = buildFile(path);
+    EXPECT_NE(built.node("after"), nullptr);
+    EXPECT_TRUE(reported(built, "cannot be read or is too large")) << name;
+  }
+}
+
+TEST_F(HostileDrawingTest, ADocumentTooCostlyToHoldIsRefused) {
+  QByteArray many;
+  const QByteArray element = "<rect a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='10'/>";
+  while (many.size() < limits::MAX_DOM_BYTES / 4400 * element.size()) many += element;
+  const auto loaded = DocumentLoader::parse(svgDocument(many), QUrl());
+  EXPECT_FALSE(loaded.ok());
+  EXPECT_TRUE(loaded.error.contains("too large")) << loaded.error.toStdString();
+}
+
+TEST_F(HostileDrawingTest, DroppedContentIsLoggedOncePerKindOfProblem) {
+  const SvgWarnings warnings;
+  const auto built = build(svgDocument("<frobnicate/><foreignObject/><use xlink:href='#nowhere'/>"
+                                       "<rect width='5' height='5' fill='url(#nothing)'/>"
+                                       "<rect id='kept' width='5' height='5' clip-path='url(#none)'/>"
+                                       "<g><title>not drawn, not reported</title><desc/></g>"));
+  EXPECT_NE(built.node("kept"), nullptr);
+  const QStringList& messages = SvgWarnings::messages();
+  ASSERT_EQ(messages.size(), 2) << messages.join('\n').toStdString();
+  EXPECT_TRUE(messages[0].contains("<frobnicate>")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].contains("#nowhere")) << messages[1].toStdString();
+  EXPECT_TRUE(messages[1].contains("drawing.svg")) << messages[1].toStdString();
+}
+
+}  // namespace
+}  // namespace tavu::svg::test
