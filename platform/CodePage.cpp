@@ -85,4 +85,13 @@ std::u16string fromUtf8(std::string_view text) {
   return out;
 }
 
+// Steps back over continuation bytes (10xxxxxx) to the start of the
+// character that the limit would cut.
+std::string_view cutToCharacterBoundary(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return text;
+  size_t end = maxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
 }  // namespace tavu::platform

@@ -1,7 +1,9 @@
 #include "native/zlt_speech/Accessibility.h"
 
+#include <algorithm>
 #include <thread>
 
+#include "native/zlt_speech/AtspiHooks.h"
 #include "native/zlt_speech/SpeechLog.h"
 
 namespace tavu::zlt_speech {
@@ -29,17 +31,39 @@ void AccessibilityThreads::start(uint64_t mainWindow) {
 void AccessibilityThreads::stopAll() {
   std::lock_guard lock(mutex_);
   ++generation_;
-  stopped_.notify_all();
+  for (GMainLoop* loop : loops_) g_main_loop_quit(loop);
 }
 
+bool AccessibilityThreads::enter(GMainLoop* loop, uint64_t generation) {
+  std::lock_guard lock(mutex_);
+  if (generation != generation_) return false;
+  loops_.push_back(loop);
+  return true;
+}
+
+void AccessibilityThreads::leave(GMainLoop* loop) {
+  std::lock_guard lock(mutex_);
+  loops_.erase(std::remove(loops_.begin(), loops_.end(), loop), loops_.end());
+}
+
+// The hooks are installed with this thread's context as the default, so
+// their callbacks come through this loop.
 void AccessibilityThreads::run(uint64_t mainWindow, uint64_t generation) {
+  GMainContext* context = g_main_context_new();
+  g_main_context_push_thread_default(context);
   logLine("msaaThread()\n");
   StartMSAA(mainWindow, SpeakMSAA);
   logLine("starting MSAA message loop\n");
-  std::unique_lock lock(mutex_);
-  stopped_.wait(lock, [&] { return generation_ != generation; });
-  lock.unlock();
+  GMainLoop* loop = g_main_loop_new(context, FALSE);
+  if (enter(loop, generation)) {
+    g_main_loop_run(loop);
+    leave(loop);
+  }
   logLine("stopping MSAA message loop\n");
+  AtspiHooks::instance().removeFrom(context);
+  g_main_loop_unref(loop);
+  g_main_context_pop_thread_default(context);
+  g_main_context_unref(context);
 }
 
 }  // namespace tavu::zlt_speech

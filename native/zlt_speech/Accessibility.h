@@ -1,17 +1,18 @@
 #pragma once
 
+#include <glib.h>
+
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "native/zlt_speech/zlt_speech.h"
 
 namespace tavu::zlt_speech {
 
-// The state of the accessibility hooks. The hooks that watch the desktop
-// are not installed yet: starting keeps the main window and the text
-// callback and switches speaking on, stopping switches it off.
+// The flags, the main window and the text callback of the accessibility
+// hooks; read by the hooks at each event, set from any thread.
 struct AccessibilityState {
   std::atomic<int32_t> accessibility{0};
   std::atomic<int32_t> roleFlag{1};
@@ -25,8 +26,9 @@ struct AccessibilityState {
   static AccessibilityState& instance();
 };
 
-// The accessibility threads started by Engine.nStartMSAA: each keeps running
-// its loop until the next stop, which wakes every one of them.
+// The accessibility threads started by Engine.nStartMSAA: each runs a GLib
+// main loop on a context of its own, where the hooks it installs deliver
+// their callbacks, until the next stop quits every loop.
 class AccessibilityThreads {
  public:
   static AccessibilityThreads& instance();
@@ -38,10 +40,13 @@ class AccessibilityThreads {
  private:
   AccessibilityThreads() = default;
   void run(uint64_t mainWindow, uint64_t generation);
+  // False when a stop came since the thread started.
+  bool enter(GMainLoop* loop, uint64_t generation);
+  void leave(GMainLoop* loop);
 
   std::mutex mutex_;
-  std::condition_variable stopped_;
-  // Bumped by every stop: a thread ends once it differs from its own.
+  std::vector<GMainLoop*> loops_;
+  // Bumped by every stop: a thread whose own differs does not run its loop.
   uint64_t generation_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "native/zlt_speech/Accessibility.h"
+#include "native/zlt_speech/AtspiHooks.h"
 #include "native/zlt_speech/ServerLink.h"
 #include "native/zlt_speech/SpeechLog.h"
 #include "native/zlt_speech/zlt_speech.h"
@@ -18,6 +19,7 @@ namespace {
 
 using tavu::zlt_speech::AccessibilityState;
 using tavu::zlt_speech::AccessibilityThreads;
+using tavu::zlt_speech::AtspiHooks;
 using tavu::zlt_speech::logLine;
 using tavu::zlt_speech::ServerLink;
 namespace protocol = tavu::speech_protocol;
@@ -46,6 +48,12 @@ int32_t exchangeFlag(std::atomic<int32_t>& flag, int32_t value) { return flag.ex
 std::u16string_view textOf(const uint16_t* text, int32_t length) {
   if (!text || length <= 0) return {};
   return {reinterpret_cast<const char16_t*>(text), static_cast<size_t>(length)};
+}
+
+// A further start only replaces the main window and the callback.
+void installHooksOnce() {
+  AtspiHooks& hooks = AtspiHooks::instance();
+  if (!hooks.keyboardHookInstalled()) hooks.install();
 }
 
 std::mutex toolkitPathMutex;
@@ -160,11 +168,13 @@ void Engine_nStartMSAA(uint64_t frameWindow) {
   });
 }
 
+// The hooks' removal is queued on their thread before its loop is told to
+// end, so the thread carries it out on its way out.
 void Engine_nStopMSAA(void) {
   guarded([] {
     logLine("nStopMSAA()\n");
-    AccessibilityThreads::instance().stopAll();
     StopMSAA();
+    AccessibilityThreads::instance().stopAll();
   });
 }
 
@@ -188,6 +198,7 @@ int32_t StartMSAA(uint64_t mainWindow, ZltSpeakCallback callback) {
     logLine("StartMSAA(%lx, %p)\n", static_cast<unsigned long>(mainWindow), reinterpret_cast<void*>(callback));
     state.mainWindow = mainWindow;
     state.callback = callback;
+    installHooksOnce();
   });
   return 1;
 }
@@ -196,6 +207,7 @@ void StopMSAA(void) {
   guarded([] {
     AccessibilityState::instance().accessibility = 0;
     logLine("StopMSAA()\n");
+    AtspiHooks::instance().remove();
   });
 }
 

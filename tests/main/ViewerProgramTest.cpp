@@ -147,8 +147,14 @@ TEST_F(ViewerProgram, ATouchedShapeIsSpokenAndShownAndClosingTheFrameEndsTheProg
   EXPECT_EQ(spoken.front(), "Welcome to TAVU.");
   EXPECT_THAT(spoken, testing::IsSupersetOf({"Selection mode", "Document loaded. Title: Town map"}));
 
+  // Activated, the frame starts the accessibility hooks; the exit stops them.
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  EXPECT_TRUE(waitUntil([&] { return readAll(stateFile("NorvaneTAVUSpeech.log")).contains("starting MSAA message loop"); }));
+
   display.requestClose(frame);
   EXPECT_TRUE(waitForUtterance(wavFolder.path(), "Good bye!", 30s));
+  EXPECT_THAT(readAll(stateFile("NorvaneTAVUSpeech.log")).toStdString(),
+              testing::ContainsRegex("nStartMSAA\\(\\)\nframe hWnd: [1-9a-f][0-9a-f]*\n(.*\n)*nStopMSAA\\(\\)\nStopMSAA\\(\\)\n"));
   ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
   EXPECT_EQ(launcher.exitCode(), 0);
   mainProgram.reset();

@@ -117,7 +117,8 @@ TEST(ZltSpeechAccessibility, FlagsKeepTheirValuesAndSettersAnswerThePreviousOne)
 TEST(ZltSpeechAccessibility, EachStartRunsAThreadUntilTheNextStop) {
   Engine_nStartMSAA(0x2a);
   EXPECT_TRUE(logShows("^nStartMSAA\\(\\)\nframe hWnd: 2a\n"));
-  EXPECT_TRUE(logShows("^msaaThread\\(\\)\nStartMSAA\\(2a, 0x[0-9a-f]+\\)\nstarting MSAA message loop\n"));
+  EXPECT_TRUE(logShows("^msaaThread\\(\\)\nStartMSAA\\(2a, 0x[0-9a-f]+\\)\nSetHook\\(\\)\n(.*\n)*"
+                       "hAccessStartHook: [0-9a-f]+\nhKeyboardHook: [0-9a-f]+\nstarting MSAA message loop\n"));
   EXPECT_EQ(getAccessiblity(), 1);
   Engine_nStopMSAA();
   EXPECT_TRUE(logShows("^nStopMSAA\\(\\)\n"));

@@ -31,5 +31,24 @@ TEST(CodePage, ReplacesWhatIsNotWellFormed) {
   EXPECT_EQ(fromUtf8("\xE2\x82" "x"), u"\uFFFD" u"x");    // bad continuation
 }
 
+TEST(CodePage, CutsAtTheLastCharacterBoundaryWithinTheLimit) {
+  const struct {
+    std::string text;
+    size_t limit;
+    std::string head;
+  } cases[] = {
+      {"", 3, ""},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc"},
+      {"ab\xC3\xBC", 3, "ab"},                  // ü would be cut after its lead byte
+      {"a\xE2\x82\xAC", 3, "a"},                // € needs three bytes
+      {"a\xE2\x82\xAC", 4, "a\xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80x", 3, ""},            // a character longer than the limit
+      {"\xF0\x9F\x98\x80x", 4, "\xF0\x9F\x98\x80"},
+      {"abc", 0, ""},
+  };
+  for (const auto& each : cases) EXPECT_EQ(cutToCharacterBoundary(each.text, each.limit), each.head) << each.text;
+}
+
 }  // namespace
 }  // namespace tavu::platform
