@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "native/zlt_speech_protocol/SpeakingDialogMark.h"
+
 namespace tavu {
 
 // The base of the program's speaking dialogs: modal, owned by the main
@@ -11,7 +13,8 @@ namespace tavu {
 // the speaking of it to the dialog itself.
 class SDialog : public QDialog {
  public:
-  static inline const QString ACCESSIBLE_DESCRIPTION = QStringLiteral("TAVU speaking dialog");
+  static inline const QString ACCESSIBLE_DESCRIPTION =
+      QString::fromLatin1(speech_protocol::SPEAKING_DIALOG_DESCRIPTION);
 
   explicit SDialog(QWidget* owner);
 
