@@ -5,6 +5,7 @@
 #include "svg/CanvasUserAgent.h"
 #include "svg/DocumentLoader.h"
 #include "svg/GraphicsTreeBuilder.h"
+#include "svg/HitTest.h"
 #include "svg/Overlay.h"
 #include "svg/RootGraphicsNode.h"
 #include "svg/SvgNames.h"
@@ -41,28 +42,6 @@ private:
 };
 
 namespace {
-
-// The topmost node under a point of the node's user space.
-const GraphicsNode* topNodeAt(const GraphicsNode& node, const QPointF& point) {
-  if (const auto* group = dynamic_cast<const CompositeNode*>(&node)) {
-    const auto& children = group->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      const auto& inverse = (*child)->inverseTransform();
-      if (const GraphicsNode* hit = topNodeAt(**child, inverse ? inverse->map(point) : point)) return hit;
-    }
-    return nullptr;
-  }
-  return node.contains(point) ? &node : nullptr;
-}
-
-// Whether node is one of the tree's, found without touching node itself,
-// which may be gone.
-bool holds(const GraphicsNode& tree, const GraphicsNode* node) {
-  if (&tree == node) return true;
-  const auto* group = dynamic_cast<const CompositeNode*>(&tree);
-  return group && std::any_of(group->children().begin(), group->children().end(),
-                              [node](const auto& child) { return holds(*child, node); });
-}
 
 // The node's user space to the space of the tree's top.
 QTransform toTreeTop(const GraphicsNode* node) {
@@ -245,7 +224,9 @@ void SVGCanvas::render() {
 
 void SVGCanvas::select(const TextMark& start, const TextMark& end) {
   textSelection_.reset();
-  if (start.node && start.node == end.node && tree_ && holds(*tree_, start.node)) {
+  const bool ofTree = tree_ && start.treeGeneration == tree_->generation() &&
+                      end.treeGeneration == tree_->generation();
+  if (start.node && start.node == end.node && ofTree) {
     const int from = start.position(), to = end.position();
     textSelection_ = TextSelection{start.node, std::min(from, to), std::max(from, to)};
   }
@@ -297,9 +278,11 @@ void SVGCanvas::mouseReleaseEvent(QMouseEvent* event) {
   QTransform toRoot = renderingTransform_.inverted(&invertible);
   if (!invertible) return;
   if (const auto inverse = root->inverseTransform()) toRoot = toRoot * *inverse;
-  const GraphicsNode* hit = topNodeAt(*root, toRoot.map(event->position()));
+  const auto hits = hitsUnderPointer(*root, toRoot.map(event->position()), 0);
+  if (hits.empty()) return;
   QDomElement element;
-  for (const GraphicsNode* n = hit; n && element.isNull(); n = n->parent()) element = context_->element(n);
+  for (const GraphicsNode* n = hits.front().node; n && element.isNull(); n = n->parent())
+    element = context_->element(n);
   for (QDomNode n = element; n.isElement(); n = n.parentNode()) {
     const QDomElement e = n.toElement();
     if (isSvgElement(e, u"a") && !hrefOf(e).isEmpty()) {

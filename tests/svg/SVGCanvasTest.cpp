@@ -66,6 +66,10 @@ protected:
         << listener_.events.join(", ").toStdString();
   }
   QImage grab() { return canvas_->grab().toImage(); }
+  const TextNode* textNode(const QString& id) const {
+    BridgeContext* context = canvas_->getBridgeContext();
+    return dynamic_cast<const TextNode*>(context->graphicsNode(context->elementById(id)));
+  }
 
   QTemporaryDir folder_;
   std::shared_ptr<RecordingUserAgent> agent_;
@@ -164,10 +168,8 @@ const QByteArray TEXTS = svgDocument(
 TEST_F(SVGCanvasTest, HighlightsTheCharactersBetweenTwoMarksOfOneTextNode) {
   loadAndWait(write(TEXTS));
   canvas_->getCanvasGraphicsNode()->setViewingTransform(QTransform());
-  const auto* t = dynamic_cast<const TextNode*>(canvas_->getBridgeContext()->graphicsNode(
-      canvas_->getBridgeContext()->elementById(QStringLiteral("t"))));
-  const auto* u = dynamic_cast<const TextNode*>(canvas_->getBridgeContext()->graphicsNode(
-      canvas_->getBridgeContext()->elementById(QStringLiteral("u"))));
+  const TextNode* t = textNode(QStringLiteral("t"));
+  const TextNode* u = textNode(QStringLiteral("u"));
   ASSERT_TRUE(t && u);
   const QImage before = grab();
   // From before "b" to after "c", across the run boundary.
@@ -188,12 +190,28 @@ TEST_F(SVGCanvasTest, HighlightsTheCharactersBetweenTwoMarksOfOneTextNode) {
   // Marks of two nodes select nothing; nor does a new tree keep a selection.
   canvas_->select(t->getMarkerForChar(0, true), u->getMarkerForChar(1, false));
   EXPECT_FALSE(canvas_->getTextSelection());
-  canvas_->select(t->getMarkerForChar(0, true), t->getMarkerForChar(0, false));
+  const TextMark start = t->getMarkerForChar(0, true), end = t->getMarkerForChar(0, false);
+  canvas_->select(start, end);
   canvas_->rebuildGraphicsNode();
   EXPECT_FALSE(canvas_->getTextSelection());
-  // The old node is not in the new tree.
-  canvas_->select(t->getMarkerForChar(0, true), t->getMarkerForChar(0, false));
+  // The old node, freed with its tree, is not in the new one.
+  canvas_->select(start, end);
   EXPECT_FALSE(canvas_->getTextSelection());
+}
+
+// A new tree may hold a node at the address of a freed one: a mark of the
+// freed tree still selects nothing there.
+TEST_F(SVGCanvasTest, MarksOfAFreedTreeSelectNothingAtAReusedAddress) {
+  loadAndWait(write(TEXTS));
+  TextMark stale = textNode(QStringLiteral("t"))->getMarkerForChar(0, true);
+  canvas_->rebuildGraphicsNode();
+  const TextNode* fresh = textNode(QStringLiteral("t"));
+  ASSERT_TRUE(fresh);
+  stale.node = fresh;
+  canvas_->select(stale, fresh->getMarkerForChar(1, false));
+  EXPECT_FALSE(canvas_->getTextSelection());
+  canvas_->select(fresh->getMarkerForChar(0, true), fresh->getMarkerForChar(1, false));
+  EXPECT_TRUE(canvas_->getTextSelection());
 }
 
 }  // namespace
