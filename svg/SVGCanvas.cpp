@@ -59,7 +59,8 @@ SVGCanvas::SVGCanvas(std::shared_ptr<UserAgent> userAgent, QWidget* parent)
 
 SVGCanvas::~SVGCanvas() {
   ++generation_;
-  joinWorker();
+  // The workers post to the canvas and ask its user agent: they end first.
+  for (Worker& worker : workers_) worker.thread.join();
 }
 
 void SVGCanvas::ensureHelpers() {
@@ -93,18 +94,29 @@ void SVGCanvas::tellListeners(Call call) {
   for (SVGCanvasListener* listener : QList<SVGCanvasListener*>(listeners_)) call(*listener);
 }
 
-void SVGCanvas::joinWorker() {
-  if (worker_.joinable()) worker_.join();
+void SVGCanvas::startWorker(std::function<void()> job) {
+  // Workers of superseded loads run on, unwaited for; their results are
+  // ignored. Those that have ended are joined here, at no wait.
+  std::erase_if(workers_, [](Worker& worker) {
+    if (!*worker.finished) return false;
+    worker.thread.join();
+    return true;
+  });
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  workers_.push_back({std::thread([job = std::move(job), finished] {
+                        job();
+                        *finished = true;
+                      }),
+                      finished});
 }
 
 void SVGCanvas::loadSVGDocument(const QUrl& url) {
   ensureHelpers();
   const QUrl resolved = url_.isEmpty() ? url : url_.resolved(url);
   const quint64 generation = ++generation_;
-  joinWorker();
   SVGDocumentLoaderEvent started{resolved, nullptr, {}};
   tellListeners([&](SVGCanvasListener& l) { l.documentLoadingStarted(started); });
-  worker_ = std::thread([this, resolved, generation] {
+  startWorker([this, resolved, generation] {
     const LoadedDocument loaded = DocumentLoader::load(resolved);
     QMetaObject::invokeMethod(
         this,
@@ -130,8 +142,7 @@ void SVGCanvas::startBuild(const std::shared_ptr<QDomDocument>& document, const 
   const GVTTreeBuilderEvent started{context, nullptr, {}};
   tellListeners([&](SVGCanvasListener& l) { l.gvtBuildStarted(started); });
   const quint64 generation = generation_;
-  joinWorker();
-  worker_ = std::thread([this, context, generation] {
+  startWorker([this, context, generation] {
     auto tree = std::make_shared<std::unique_ptr<RootGraphicsNode>>();
     QString error;
     try {
@@ -165,7 +176,6 @@ void SVGCanvas::finishBuild(quint64 generation, std::shared_ptr<BridgeContext> c
 void SVGCanvas::setSVGDocument(std::shared_ptr<QDomDocument> document) {
   ensureHelpers();
   ++generation_;
-  joinWorker();
   document_ = std::move(document);
   url_ = QUrl();
   startBuild(document_, url_);
@@ -190,6 +200,7 @@ void SVGCanvas::setGraphicsNode(std::unique_ptr<RootGraphicsNode> tree, std::sha
 }
 
 void SVGCanvas::setRenderingTransform(const QTransform& transform, bool render) {
+  if (transform == renderingTransform_) return;
   renderingTransform_ = transform;
   if (render) renderAgain();
 }
@@ -265,8 +276,9 @@ void SVGCanvas::paintEvent(QPaintEvent*) {
 
 void SVGCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (tree_) updateRenderingTransform();
-  renderAgain();
+  // A back buffer of another size renders again at the next paint anyway;
+  // a resize to the same size renders nothing.
+  if (tree_ && updateRenderingTransform()) renderAgain();
 }
 
 void SVGCanvas::mouseReleaseEvent(QMouseEvent* event) {

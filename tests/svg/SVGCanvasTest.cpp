@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -122,6 +123,59 @@ TEST_F(SVGCanvasTest, RebuildsAfterADomChange) {
   EXPECT_EQ(listener_.events, QStringList({"build started", "build completed"}));
   EXPECT_EQ(grab().pixelColor(25, 25), QColor(0, 0, 255));
   EXPECT_EQ(canvas_->getBridgeContext()->element(canvas_->getBridgeContext()->graphicsNode(rect)), rect);
+}
+
+// A paint shows the back buffer again; only a new view or tree renders.
+TEST_F(SVGCanvasTest, RepaintsFromTheBackBufferUntilTheViewOrTreeChanges) {
+  loadAndWait(write(DRAWING));
+  grab();
+  const auto renderings = [&] { return listener_.events.count(QStringLiteral("rendering started")); };
+  const qsizetype first = renderings();
+  ASSERT_GE(first, 1);
+  grab();
+  canvas_->select({}, {});
+  grab();
+  EXPECT_EQ(renderings(), first) << "repainting";
+  canvas_->setRenderingTransform(canvas_->getRenderingTransform());
+  grab();
+  EXPECT_EQ(renderings(), first) << "the same view";
+  canvas_->setRenderingTransform(QTransform::fromTranslate(10, 0));
+  grab();
+  EXPECT_EQ(renderings(), first + 1) << "a new view";
+  canvas_->rebuildGraphicsNode();
+  grab();
+  EXPECT_EQ(renderings(), first + 2) << "a new tree";
+}
+
+// Holds the build of any drawing with an image at its image until
+// released, so that a load can stay in progress while another begins.
+class HoldingUserAgent : public RecordingUserAgent {
+public:
+  void checkLoadExternalResource(const QUrl&, const QUrl&) const override {
+    held.release();
+    // Bounded only so that a canvas that waits for this build ends too.
+    released.tryAcquire(1, 30000);
+    finished = true;
+  }
+  mutable QSemaphore held, released;
+  mutable std::atomic<bool> finished{false};
+};
+
+// A new load does not wait on the GUI thread for the load it supersedes,
+// whose results are then ignored.
+TEST_F(SVGCanvasTest, ANewLoadDoesNotWaitForTheOneItSupersedes) {
+  auto holding = std::make_shared<HoldingUserAgent>();
+  canvas_ = std::make_unique<SVGCanvas>(holding);
+  canvas_->addListener(&listener_);
+  const QString slow = folder_.filePath("slow.svg");
+  tavu::test::writeFile(slow, svgDocument("<image width='10' height='10' href='missing.png'/>"));
+  canvas_->loadSVGDocument(QUrl::fromLocalFile(slow));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holding->held.available() > 0; }, 10000));
+  loadAndWait(write(DRAWING));
+  EXPECT_FALSE(holding->finished) << "the first build was awaited";
+  holding->released.release();
+  EXPECT_EQ(canvas_->getURI(), QUrl::fromLocalFile(folder_.filePath("drawing.svg")));
+  EXPECT_EQ(listener_.events.count(QStringLiteral("build completed")), 1);
 }
 
 TEST_F(SVGCanvasTest, ActivatingALinkAsksTheUserAgent) {
