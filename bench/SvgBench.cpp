@@ -1,12 +1,12 @@
 // Parse + build, render and hit test on generated drawings of 100, 1,000
-// and 10,000 elements; then the whole road (parse, build, render) of the
+// and 10,000 elements; parse + build of 10,000 rectangles styled by class
+// rules against the same by id rules; then the whole road (parse, build, render) of the
 // 10,000-element drawing against rsvg-convert on the same file.
 #include "svg/BridgeContext.h"
-#include "svg/CompositeNode.h"
 #include "svg/DocumentLoader.h"
 #include "svg/GraphicsTreeBuilder.h"
+#include "svg/HitTest.h"
 #include "svg/RootGraphicsNode.h"
-#include "svg/TextNode.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -80,40 +80,6 @@ QImage render(const RootGraphicsNode& root) {
   return image;
 }
 
-// The touch road: every node visited, topmost first, with the point and a
-// pointer square mapped into each node's space; text by its runs.
-// With culling, a group whose bounds miss the pointer square is skipped:
-// the answer is the same, since nothing inside it can be hit.
-void nodesAt(const GraphicsNode& node, const QPointF& point, double size, std::vector<const GraphicsNode*>& hits,
-             bool cull) {
-  if (const auto* group = dynamic_cast<const CompositeNode*>(&node)) {
-    if (cull) {
-      const auto box = group->bounds();
-      const double reach = size * M_SQRT1_2;  // the square may turn inside the group
-      if (!box || !box->adjusted(-reach, -reach, reach, reach).contains(point)) return;
-    }
-    const auto& children = group->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      const auto& inverse = (*child)->inverseTransform();
-      if (inverse)
-        nodesAt(**child, inverse->map(point), size * std::sqrt(std::abs(inverse->determinant())), hits, cull);
-      else
-        nodesAt(**child, point, size, hits, cull);
-    }
-    return;
-  }
-  if (const auto* text = dynamic_cast<const TextNode*>(&node)) {
-    for (const TextRun& run : text->textRuns()) {
-      const auto box = run.layout().bounds();
-      if (run.layout().hitTestChar(float(point.x()), float(point.y())) && box && box->contains(point))
-        hits.push_back(text);
-    }
-    return;
-  }
-  if (node.contains(point) || node.intersects(QRectF(point.x() - size / 2, point.y() - size / 2, size, size)))
-    hits.push_back(&node);
-}
-
 void BM_ParseAndBuild(benchmark::State& state) {
   const QByteArray bytes = drawing(int(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(build(bytes));
@@ -124,26 +90,47 @@ void BM_Render(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(render(*tree.root));
 }
 
-// state.range(1): whether groups are culled by their bounds.
+// The program's own walk, from the canvas node, with a pointer of 10 units.
 void BM_HitTest(benchmark::State& state) {
   const Tree tree = build(drawing(int(state.range(0))));
-  const bool cull = state.range(1) != 0;
   QRandomGenerator random(7);
-  std::vector<const GraphicsNode*> hits;
-  for (auto _ : state) {
-    hits.clear();
-    nodesAt(*tree.root->canvasNode(), QPointF(random.bounded(double(SIDE)), random.bounded(double(SIDE))), 10, hits,
-            cull);
-    benchmark::DoNotOptimize(hits.data());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(hitsUnderPointer(
+        *tree.root->canvasNode(), QPointF(random.bounded(double(SIDE)), random.bounded(double(SIDE))), 10));
+}
+
+// Rectangles styled by a sheet of RULES rules, each rectangle by one of
+// them, by class or by id.
+QByteArray styledDrawing(int elements, bool byClass) {
+  constexpr int RULES = 20;
+  const QByteArray kind = byClass ? "." : "#";
+  QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'><style>";
+  for (int rule = 0; rule < RULES; ++rule)
+    svg += kind + "s" + QByteArray::number(rule) + " { fill: #" + QByteArray::number(0x102030 + rule * 0x0a0b0c, 16) +
+           "; stroke: black; stroke-width: 0.5 }\n";
+  svg += "</style>";
+  const int perRow = int(std::ceil(std::sqrt(double(elements))));
+  const double cell = double(SIDE) / perRow;
+  for (int i = 0; i < elements; ++i) {
+    const QByteArray name = "s" + QByteArray::number(i % RULES);
+    svg += "<rect " + (byClass ? "class='shape " + name + "'" : "id='" + name + "'") + " x='" +
+           QByteArray::number((i % perRow) * cell) + "' y='" + QByteArray::number((i / perRow) * cell) +
+           "' width='" + QByteArray::number(cell * 0.8) + "' height='" + QByteArray::number(cell * 0.8) + "'/>";
   }
+  svg += "</svg>";
+  return svg;
+}
+
+// state.range(0): whether the rules select by class.
+void BM_ParseAndBuildStyled(benchmark::State& state) {
+  const QByteArray bytes = styledDrawing(10000, state.range(0) != 0);
+  for (auto _ : state) benchmark::DoNotOptimize(build(bytes));
 }
 
 BENCHMARK(BM_ParseAndBuild)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HitTest)
-    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
-    ->ArgNames({"elements", "cull"})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HitTest)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseAndBuildStyled)->ArgName("byClass")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Mean wall time of running a program several times.
 double processSeconds(const QString& program, const QStringList& arguments, int runs) {

@@ -63,8 +63,9 @@ void KestoCanvas::loadSVGDocument(const QUrl& url) {
 
 bool KestoCanvas::updateRenderingTransform() {
   if (!getSVGDocument() || !getGraphicsNode()) return false;
+  const QTransform before = getRenderingTransform();
   initTransform();
-  return true;
+  return getRenderingTransform() != before;
 }
 
 void KestoCanvas::setGraphicsNode(std::unique_ptr<svg::RootGraphicsNode> tree,

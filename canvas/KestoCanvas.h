@@ -20,6 +20,7 @@ namespace svg {
 class GraphicsNode;
 class TextNode;
 class TextPainter;
+class TextRun;
 }  // namespace svg
 
 // The area of the window that shows the drawing. It keeps three ports of
@@ -136,8 +137,8 @@ class KestoCanvas : public svg::SVGCanvas {
   void setSoundRenderingTransform(const QTransform& transform);
   // Each number truncated toward zero.
   static QRect truncatedRect(const QRectF& rect);
-  void visit(svg::GraphicsNode* node, const QPointF& point, double size, QList<svg::GraphicsNode*>& result);
-  void visitText(svg::TextNode* node, const QPointF& point, QList<svg::GraphicsNode*>& result);
+  // The text chunk of a touch: all runs of the node, under the one touched.
+  void setTextChunk(const svg::TextNode& node, const svg::TextRun& under);
   void appendToSelection(svg::GraphicsNode* node);
 
   std::shared_ptr<KestoUserAgent> kestoUserAgent;

@@ -45,8 +45,12 @@ void Main::MainDocumentListener::documentLoadingFailed(const svg::SVGDocumentLoa
   removeRecentFile(owner.getRecentFileEntry(load->filePath));
 }
 
+// The first rendering of the awaited load tells how it ended, once: later
+// renderings (a resize, a zoom, a rebuild) belong to no load.
 void Main::MainDocumentListener::gvtRenderingCompleted(const svg::GVTTreeRendererEvent&) {
+  if (!load) return;
   if (!showsCurrentLoad()) return dropped(QStringLiteral("rendering completed"));
+  load.reset();
   owner.svgDocument->setDocument(owner.svgCanvas->getSVGDocument());
   const std::optional<QString> title = owner.svgDocument->getDocumentTitle();
   owner.sayAndDisplay(title ? L::get(L::MESSAGE, QStringLiteral("Document loaded. Title:")) + u' ' + *title
@@ -55,7 +59,9 @@ void Main::MainDocumentListener::gvtRenderingCompleted(const svg::GVTTreeRendere
 }
 
 void Main::MainDocumentListener::gvtRenderingFailed(const svg::GVTTreeRendererEvent& event) {
+  if (!load) return;
   if (!showsCurrentLoad()) return dropped(QStringLiteral("rendering failed"));
+  load.reset();
   owner.sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Document rendering failed.")));
   out().println("rendering failed: " + event.message);
 }

@@ -1,6 +1,25 @@
 #include "svg/CompositeNode.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace tavu::svg {
+
+namespace {
+
+// The largest stretch of a transform over its average scale: 1 for moves,
+// turns and uniform scales.
+double stretchOf(const std::optional<QTransform>& transform) {
+  if (!transform) return 1;
+  const double a = transform->m11(), b = transform->m12(), c = transform->m21(), d = transform->m22();
+  const double area = std::abs(a * d - b * c);
+  if (area <= 0) return 1;  // paints nothing: hit tests skip it
+  const double sum = a * a + b * b + c * c + d * d;
+  const double largestSquared = (sum + std::sqrt(std::max(0.0, sum * sum - 4 * area * area))) / 2;
+  return std::max(1.0, std::sqrt(largestSquared / area));
+}
+
+}  // namespace
 
 void CompositeNode::append(std::unique_ptr<GraphicsNode> child) {
   child->parent_ = this;
@@ -33,6 +52,20 @@ std::optional<QRectF> CompositeNode::bounds() const {
 std::optional<QRectF> CompositeNode::geometryBounds() const {
   bounds();
   return geometryBounds_;
+}
+
+double CompositeNode::stretchOfChildren() const {
+  double stretch = 1;
+  for (const auto& child : children_) {
+    const auto* group = dynamic_cast<const CompositeNode*>(child.get());
+    stretch = std::max(stretch, stretchOf(child->transform()) * (group ? group->maxStretch() : 1));
+  }
+  return stretch;
+}
+
+double CompositeNode::maxStretch() const {
+  std::call_once(stretchOnce_, [this] { stretch_ = stretchOfChildren(); });
+  return stretch_;
 }
 
 bool CompositeNode::contains(const QPointF& point) const {

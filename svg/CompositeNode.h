@@ -20,6 +20,11 @@ public:
   std::optional<QRectF> geometryBounds() const override;
   bool contains(const QPointF& point) const override;
   bool intersects(const QRectF& rect) const override;
+  // How far a square in the user space of a node below may reach in the
+  // group's space, as a multiple of its half diagonal there: 1 while the
+  // transforms below are moves, turns and uniform scales, more where they
+  // stretch one way more than another. Worked out once, as the bounds are.
+  virtual double maxStretch() const;
 
   // Groups that clip their content to a viewport (nested svg, symbol,
   // markers and patterns with overflow hidden).
@@ -27,6 +32,7 @@ public:
 
 protected:
   void paintContent(QPainter& painter) const override;
+  double stretchOfChildren() const;
 
 private:
   std::optional<QRectF> unite(bool geometry) const;
@@ -35,6 +41,8 @@ private:
   std::optional<QRectF> viewportClip_;
   mutable std::once_flag boundsOnce_;
   mutable std::optional<QRectF> bounds_, geometryBounds_;
+  mutable std::once_flag stretchOnce_;
+  mutable double stretch_ = 1;
 };
 
 }  // namespace tavu::svg

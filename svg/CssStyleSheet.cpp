@@ -7,34 +7,99 @@ namespace tavu::svg {
 
 namespace {
 
+bool isCssSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// The end of a quoted string that starts at i, its escapes included.
+qsizetype afterString(QStringView text, qsizetype i) {
+  const QChar quote = text[i];
+  for (++i; i < text.size(); ++i) {
+    if (text[i] == u'\\') ++i;
+    else if (text[i] == quote) return i + 1;
+  }
+  return text.size();
+}
+
+// Where the token at i ends when it is a string, a url(...) or an escape,
+// whose characters are never separators; else i itself.
+qsizetype afterOpaque(QStringView text, qsizetype i) {
+  const QChar c = text[i];
+  if (c == u'"' || c == u'\'') return afterString(text, i);
+  if (c == u'\\') return std::min(i + 2, text.size());
+  if (!text.mid(i).startsWith(u"url(", Qt::CaseInsensitive)) return i;
+  qsizetype j = i + 4;
+  while (j < text.size() && isCssSpace(text[j])) ++j;
+  if (j < text.size() && (text[j] == u'"' || text[j] == u'\'')) j = afterString(text, j);
+  const qsizetype close = text.indexOf(u')', j);
+  return close < 0 ? text.size() : close + 1;
+}
+
+// The first of the characters in stops at or after from, outside strings,
+// url(...) and escapes; the end of text when none.
+qsizetype findOutside(QStringView text, qsizetype from, QStringView stops) {
+  for (qsizetype i = from; i < text.size();) {
+    if (stops.contains(text[i])) return i;
+    const qsizetype after = afterOpaque(text, i);
+    i = after > i ? after : i + 1;
+  }
+  return text.size();
+}
+
+QList<QStringView> splitOutside(QStringView text, QChar separator) {
+  QList<QStringView> parts;
+  for (qsizetype start = 0; start <= text.size();) {
+    const qsizetype end = findOutside(text, start, QStringView(&separator, 1));
+    parts.append(text.mid(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
 QString withoutComments(QStringView text) {
   QString result;
   result.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
+  for (qsizetype i = 0; i < text.size();) {
     if (text[i] == u'/' && i + 1 < text.size() && text[i + 1] == u'*') {
       const qsizetype end = text.indexOf(u"*/", i + 2);
       if (end < 0) break;
-      i = end + 1;
+      i = end + 2;
       continue;
     }
-    result.append(text[i]);
+    const qsizetype after = std::max(afterOpaque(text, i), i + 1);
+    result.append(text.mid(i, after - i));
+    i = after;
   }
   return result;
 }
 
+// Whether a class attribute lists the name among its words.
+bool hasClass(QStringView classes, QStringView name) {
+  for (qsizetype i = 0; i < classes.size();) {
+    while (i < classes.size() && isCssSpace(classes[i])) ++i;
+    const qsizetype start = i;
+    while (i < classes.size() && !isCssSpace(classes[i])) ++i;
+    if (i > start && classes.mid(start, i - start) == name) return true;
+  }
+  return false;
+}
+
 QDomElement previousElement(const QDomElement& element) { return element.previousSiblingElement(); }
+
+// The element a combinator leads to from element, looking leftwards.
+QDomElement nextCandidate(const QDomElement& element, QChar combinator) {
+  return combinator == u'+' || combinator == u'~' ? previousElement(element) : element.parentNode().toElement();
+}
 
 }  // namespace
 
 QList<CssDeclaration> parseCssDeclarations(QStringView text) {
   QList<CssDeclaration> result;
   const QString clean = withoutComments(text);
-  for (const QString& part : clean.split(u';', Qt::SkipEmptyParts)) {
+  for (const QStringView part : splitOutside(clean, u';')) {
     const qsizetype colon = part.indexOf(u':');
     if (colon <= 0) continue;
     CssDeclaration declaration;
-    declaration.name = part.left(colon).trimmed().toLower();
-    declaration.value = part.mid(colon + 1).trimmed();
+    declaration.name = part.left(colon).trimmed().toString().toLower();
+    declaration.value = part.mid(colon + 1).trimmed().toString();
     static const QRegularExpression important(QStringLiteral("!\\s*important\\s*$"),
                                               QRegularExpression::CaseInsensitiveOption);
     const auto match = important.match(declaration.value);
@@ -50,30 +115,29 @@ QList<CssDeclaration> parseCssDeclarations(QStringView text) {
 
 void CssStyleSheet::add(QStringView css) {
   const QString text = withoutComments(css);
-  qsizetype pos = 0;
-  while (pos < text.size()) {
-    const qsizetype open = text.indexOf(u'{', pos);
-    if (open < 0) break;
-    qsizetype close = text.indexOf(u'}', open);
-    if (close < 0) close = text.size();
+  for (qsizetype pos = 0; pos < text.size();) {
+    const qsizetype open = findOutside(text, pos, u"{");
+    if (open == text.size()) break;
     // Statements such as @import end at ';' before the rule's selectors.
-    QString prelude = text.mid(pos, open - pos).trimmed();
-    const qsizetype semicolon = prelude.lastIndexOf(u';');
-    if (semicolon >= 0) prelude = prelude.mid(semicolon + 1).trimmed();
+    QStringView prelude = QStringView(text).mid(pos, open - pos);
+    for (qsizetype semicolon = findOutside(prelude, 0, u";"); semicolon < prelude.size();
+         semicolon = findOutside(prelude, 0, u";"))
+      prelude = prelude.mid(semicolon + 1);
+    prelude = prelude.trimmed();
     // An at-rule's block is skipped as a whole, nested blocks included.
     if (prelude.startsWith(u'@')) {
       int depth = 0;
       qsizetype i = open;
-      for (; i < text.size(); ++i) {
+      for (; i < text.size(); i = findOutside(text, i + 1, u"{}")) {
         if (text[i] == u'{') ++depth;
-        else if (text[i] == u'}' && --depth == 0) break;
+        else if (--depth == 0) break;
       }
       pos = i + 1;
       continue;
     }
-    const QString selectors = prelude;
+    const qsizetype close = findOutside(text, open + 1, u"}");
     const auto declarations = parseCssDeclarations(QStringView(text).mid(open + 1, close - open - 1));
-    for (const QString& one : selectors.split(u',', Qt::SkipEmptyParts)) {
+    for (const QStringView one : splitOutside(prelude, u',')) {
       Rule rule;
       if (!parseSelector(one.trimmed(), rule.selector)) continue;
       rule.declarations = declarations;
@@ -130,8 +194,8 @@ bool CssStyleSheet::parseSelector(QStringView text, Selector& selector) {
       current.classes.append(readName(i));
       ++classes;
     } else if (c == u'[') {
-      const qsizetype close = text.indexOf(u']', i);
-      if (close < 0) return false;
+      const qsizetype close = findOutside(text, i, u"]");
+      if (close == text.size()) return false;
       const QString body = text.mid(i + 1, close - i - 1).toString();
       static const QRegularExpression test(
           QStringLiteral(R"re(^\s*([\w:-]+)\s*(?:([~^$*|]?=)\s*(?:"([^"]*)"|'([^']*)'|([^\s\]]+)))?\s*$)re"));
@@ -168,11 +232,9 @@ bool CssStyleSheet::matches(const Compound& compound, const QDomElement& element
     return false;
   if (!compound.id.isEmpty() && element.attribute(QStringLiteral("id")) != compound.id) return false;
   if (!compound.classes.isEmpty()) {
-    const QStringList own =
-        element.attribute(QStringLiteral("class")).split(QRegularExpression(QStringLiteral("\\s+")),
-                                                         Qt::SkipEmptyParts);
-    for (const QString& c : compound.classes)
-      if (!own.contains(c)) return false;
+    const QString own = element.attribute(QStringLiteral("class"));
+    for (const QString& name : compound.classes)
+      if (!hasClass(own, name)) return false;
   }
   for (const AttributeTest& test : compound.attributes) {
     if (!element.hasAttribute(test.name)) return false;
@@ -191,35 +253,31 @@ bool CssStyleSheet::matches(const Compound& compound, const QDomElement& element
   return true;
 }
 
-bool CssStyleSheet::matchesFrom(const Selector& selector, qsizetype index, const QDomElement& element) {
+// Right to left, from the compound at index on element. A failure says
+// how far back the search may resume: when a compound finds no element at
+// all, none further away can do better, so each ancestor and sibling is
+// tried once per compound at most instead of once per path to it.
+CssStyleSheet::Outcome CssStyleSheet::matchFrom(const Selector& selector, qsizetype index,
+                                                const QDomElement& element) {
   const Compound& compound = selector.compounds[index];
-  if (!matches(compound, element)) return false;
-  if (index == 0) return true;
-  switch (compound.combinator.unicode()) {
-    case '>': {
-      const QDomElement parent = element.parentNode().toElement();
-      return !parent.isNull() && matchesFrom(selector, index - 1, parent);
-    }
-    case '+': {
-      const QDomElement previous = previousElement(element);
-      return !previous.isNull() && matchesFrom(selector, index - 1, previous);
-    }
-    case '~':
-      for (QDomElement e = previousElement(element); !e.isNull(); e = previousElement(e))
-        if (matchesFrom(selector, index - 1, e)) return true;
-      return false;
-    default:
-      for (QDomElement e = element.parentNode().toElement(); !e.isNull();
-           e = e.parentNode().toElement())
-        if (matchesFrom(selector, index - 1, e)) return true;
-      return false;
+  if (!matches(compound, element)) return Outcome::RetryLaterSibling;
+  if (index == 0) return Outcome::Matched;
+  const QChar combinator = compound.combinator;
+  const bool sibling = combinator == u'+' || combinator == u'~';
+  for (QDomElement next = nextCandidate(element, combinator); !next.isNull();
+       next = nextCandidate(next, combinator)) {
+    const Outcome outcome = matchFrom(selector, index - 1, next);
+    if (outcome == Outcome::Matched || outcome == Outcome::Never || combinator == u'+') return outcome;
+    if (combinator == u'>') return Outcome::RetryDescendant;
+    if (outcome == Outcome::RetryDescendant && combinator == u'~') return outcome;
   }
+  return sibling ? Outcome::RetryDescendant : Outcome::Never;
 }
 
 QList<CssStyleSheet::Match> CssStyleSheet::matching(const QDomElement& element) const {
   QList<Match> result;
   for (const Rule& rule : rules_)
-    if (matchesFrom(rule.selector, rule.selector.compounds.size() - 1, element))
+    if (matchFrom(rule.selector, rule.selector.compounds.size() - 1, element) == Outcome::Matched)
       result.append({&rule.declarations, rule.selector.specificity, rule.order});
   std::stable_sort(result.begin(), result.end(), [](const Match& a, const Match& b) {
     return a.specificity != b.specificity ? a.specificity < b.specificity : a.order < b.order;

@@ -13,7 +13,8 @@ struct CssDeclaration {
   bool important = false;
 };
 
-// Parses "name: value; ..." (a style attribute or a rule's body).
+// Parses "name: value; ..." (a style attribute or a rule's body); a ';'
+// inside a string or a url(...) is part of its value.
 QList<CssDeclaration> parseCssDeclarations(QStringView text);
 
 // The rules of the document's <style> sheets, with the type, class, id,
@@ -56,9 +57,15 @@ private:
     int order = 0;
   };
 
+  // How a selector's match from one compound on ended: matched, or not,
+  // with where the search may go on — at another element for the nearest
+  // sibling combinator, at another for the nearest descendant combinator,
+  // or nowhere.
+  enum class Outcome { Matched, RetryLaterSibling, RetryDescendant, Never };
+
   static bool parseSelector(QStringView text, Selector& selector);
   static bool matches(const Compound& compound, const QDomElement& element);
-  static bool matchesFrom(const Selector& selector, qsizetype index, const QDomElement& element);
+  static Outcome matchFrom(const Selector& selector, qsizetype index, const QDomElement& element);
 
   QList<Rule> rules_;
 };

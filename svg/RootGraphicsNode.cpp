@@ -1,6 +1,14 @@
 #include "svg/RootGraphicsNode.h"
 
+#include <atomic>
+
 namespace tavu::svg {
+
+namespace {
+std::atomic<quint64> lastGeneration{0};
+}  // namespace
+
+RootGraphicsNode::RootGraphicsNode() : generation_(++lastGeneration) {}
 
 CanvasGraphicsNode* RootGraphicsNode::canvasNode() const {
   if (children().empty()) return nullptr;
@@ -23,5 +31,7 @@ std::optional<QRectF> RootGraphicsNode::geometryBounds() const {
   const CanvasGraphicsNode* canvas = canvasNode();
   return canvas ? mapped(canvas, canvas->geometryBounds()) : std::nullopt;
 }
+
+double RootGraphicsNode::maxStretch() const { return stretchOfChildren(); }
 
 }  // namespace tavu::svg

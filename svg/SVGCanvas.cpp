@@ -5,6 +5,7 @@
 #include "svg/CanvasUserAgent.h"
 #include "svg/DocumentLoader.h"
 #include "svg/GraphicsTreeBuilder.h"
+#include "svg/HitTest.h"
 #include "svg/Overlay.h"
 #include "svg/RootGraphicsNode.h"
 #include "svg/SvgNames.h"
@@ -42,28 +43,6 @@ private:
 
 namespace {
 
-// The topmost node under a point of the node's user space.
-const GraphicsNode* topNodeAt(const GraphicsNode& node, const QPointF& point) {
-  if (const auto* group = dynamic_cast<const CompositeNode*>(&node)) {
-    const auto& children = group->children();
-    for (auto child = children.rbegin(); child != children.rend(); ++child) {
-      const auto& inverse = (*child)->inverseTransform();
-      if (const GraphicsNode* hit = topNodeAt(**child, inverse ? inverse->map(point) : point)) return hit;
-    }
-    return nullptr;
-  }
-  return node.contains(point) ? &node : nullptr;
-}
-
-// Whether node is one of the tree's, found without touching node itself,
-// which may be gone.
-bool holds(const GraphicsNode& tree, const GraphicsNode* node) {
-  if (&tree == node) return true;
-  const auto* group = dynamic_cast<const CompositeNode*>(&tree);
-  return group && std::any_of(group->children().begin(), group->children().end(),
-                              [node](const auto& child) { return holds(*child, node); });
-}
-
 // The node's user space to the space of the tree's top.
 QTransform toTreeTop(const GraphicsNode* node) {
   QTransform transform;
@@ -80,7 +59,8 @@ SVGCanvas::SVGCanvas(std::shared_ptr<UserAgent> userAgent, QWidget* parent)
 
 SVGCanvas::~SVGCanvas() {
   ++generation_;
-  joinWorker();
+  // The workers post to the canvas and ask its user agent: they end first.
+  for (Worker& worker : workers_) worker.thread.join();
 }
 
 void SVGCanvas::ensureHelpers() {
@@ -114,18 +94,29 @@ void SVGCanvas::tellListeners(Call call) {
   for (SVGCanvasListener* listener : QList<SVGCanvasListener*>(listeners_)) call(*listener);
 }
 
-void SVGCanvas::joinWorker() {
-  if (worker_.joinable()) worker_.join();
+void SVGCanvas::startWorker(std::function<void()> job) {
+  // Workers of superseded loads run on, unwaited for; their results are
+  // ignored. Those that have ended are joined here, at no wait.
+  std::erase_if(workers_, [](Worker& worker) {
+    if (!*worker.finished) return false;
+    worker.thread.join();
+    return true;
+  });
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  workers_.push_back({std::thread([job = std::move(job), finished] {
+                        job();
+                        *finished = true;
+                      }),
+                      finished});
 }
 
 void SVGCanvas::loadSVGDocument(const QUrl& url) {
   ensureHelpers();
   const QUrl resolved = url_.isEmpty() ? url : url_.resolved(url);
   const quint64 generation = ++generation_;
-  joinWorker();
   SVGDocumentLoaderEvent started{resolved, nullptr, {}};
   tellListeners([&](SVGCanvasListener& l) { l.documentLoadingStarted(started); });
-  worker_ = std::thread([this, resolved, generation] {
+  startWorker([this, resolved, generation] {
     const LoadedDocument loaded = DocumentLoader::load(resolved);
     QMetaObject::invokeMethod(
         this,
@@ -151,8 +142,7 @@ void SVGCanvas::startBuild(const std::shared_ptr<QDomDocument>& document, const 
   const GVTTreeBuilderEvent started{context, nullptr, {}};
   tellListeners([&](SVGCanvasListener& l) { l.gvtBuildStarted(started); });
   const quint64 generation = generation_;
-  joinWorker();
-  worker_ = std::thread([this, context, generation] {
+  startWorker([this, context, generation] {
     auto tree = std::make_shared<std::unique_ptr<RootGraphicsNode>>();
     QString error;
     try {
@@ -186,7 +176,6 @@ void SVGCanvas::finishBuild(quint64 generation, std::shared_ptr<BridgeContext> c
 void SVGCanvas::setSVGDocument(std::shared_ptr<QDomDocument> document) {
   ensureHelpers();
   ++generation_;
-  joinWorker();
   document_ = std::move(document);
   url_ = QUrl();
   startBuild(document_, url_);
@@ -211,6 +200,7 @@ void SVGCanvas::setGraphicsNode(std::unique_ptr<RootGraphicsNode> tree, std::sha
 }
 
 void SVGCanvas::setRenderingTransform(const QTransform& transform, bool render) {
+  if (transform == renderingTransform_) return;
   renderingTransform_ = transform;
   if (render) renderAgain();
 }
@@ -245,7 +235,9 @@ void SVGCanvas::render() {
 
 void SVGCanvas::select(const TextMark& start, const TextMark& end) {
   textSelection_.reset();
-  if (start.node && start.node == end.node && tree_ && holds(*tree_, start.node)) {
+  const bool ofTree = tree_ && start.treeGeneration == tree_->generation() &&
+                      end.treeGeneration == tree_->generation();
+  if (start.node && start.node == end.node && ofTree) {
     const int from = start.position(), to = end.position();
     textSelection_ = TextSelection{start.node, std::min(from, to), std::max(from, to)};
   }
@@ -284,8 +276,9 @@ void SVGCanvas::paintEvent(QPaintEvent*) {
 
 void SVGCanvas::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (tree_) updateRenderingTransform();
-  renderAgain();
+  // A back buffer of another size renders again at the next paint anyway;
+  // a resize to the same size renders nothing.
+  if (tree_ && updateRenderingTransform()) renderAgain();
 }
 
 void SVGCanvas::mouseReleaseEvent(QMouseEvent* event) {
@@ -297,9 +290,11 @@ void SVGCanvas::mouseReleaseEvent(QMouseEvent* event) {
   QTransform toRoot = renderingTransform_.inverted(&invertible);
   if (!invertible) return;
   if (const auto inverse = root->inverseTransform()) toRoot = toRoot * *inverse;
-  const GraphicsNode* hit = topNodeAt(*root, toRoot.map(event->position()));
+  const auto hits = hitsUnderPointer(*root, toRoot.map(event->position()), 0);
+  if (hits.empty()) return;
   QDomElement element;
-  for (const GraphicsNode* n = hit; n && element.isNull(); n = n->parent()) element = context_->element(n);
+  for (const GraphicsNode* n = hits.front().node; n && element.isNull(); n = n->parent())
+    element = context_->element(n);
   for (QDomNode n = element; n.isElement(); n = n.parentNode()) {
     const QDomElement e = n.toElement();
     if (isSvgElement(e, u"a") && !hrefOf(e).isEmpty()) {

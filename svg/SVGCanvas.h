@@ -10,9 +10,11 @@
 #include <QUrl>
 #include <QWidget>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace tavu::svg {
 
@@ -54,6 +56,7 @@ public:
 
   // Canvas pixels = rendering transform applied to the root node's space.
   const QTransform& getRenderingTransform() const { return renderingTransform_; }
+  // Renders again (when render) only if the transform changes.
   virtual void setRenderingTransform(const QTransform& transform, bool render = true);
   // Brings the rendering transform up to date (on resize); true when the
   // tree is to be rendered again. The canvas itself keeps it as it is.
@@ -99,7 +102,7 @@ private:
   template <typename Call>
   void tellListeners(Call call);
   void ensureHelpers();
-  void joinWorker();
+  void startWorker(std::function<void()> job);
   void render();
   void paintTextSelection(QPainter& painter) const;
 
@@ -117,7 +120,11 @@ private:
   QImage backBuffer_;
   bool dirty_ = true;
   std::optional<TextSelection> textSelection_;
-  std::thread worker_;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> finished;
+  };
+  std::vector<Worker> workers_;
   std::atomic<quint64> generation_{0};
 };
 

@@ -1,5 +1,6 @@
 #include "svg/TextNode.h"
 
+#include "svg/RootGraphicsNode.h"
 #include "svg/TextPainter.h"
 
 #include <algorithm>
@@ -27,6 +28,13 @@ TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter
       if (const auto line = run.layout().decoration(kind)) ink = ink.united(*line);
     unite(painted_, ink);
   }
+}
+
+TextMark TextNode::getMarkerForChar(int index, bool beforeChar) const {
+  const GraphicsNode* top = this;
+  while (top->parent()) top = top->parent();
+  const auto* root = dynamic_cast<const RootGraphicsNode*>(top);
+  return {this, root ? root->generation() : 0, index, beforeChar};
 }
 
 QPainterPath TextNode::outline() const { return painter_->outline(*this); }

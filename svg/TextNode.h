@@ -24,7 +24,7 @@ public:
   QPainterPath outline() const;
   // The mark before (or after) the character at index among the node's
   // characters.
-  TextMark getMarkerForChar(int index, bool beforeChar) const { return {this, index, beforeChar}; }
+  TextMark getMarkerForChar(int index, bool beforeChar) const;
   // The boxes of the characters from begin up to end, in the node's user
   // space.
   QList<QRectF> characterCells(int begin, int end) const;

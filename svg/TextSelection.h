@@ -1,14 +1,19 @@
 #pragma once
 
+#include <QtGlobal>
+
 namespace tavu::svg {
 
 class TextNode;
 
 // A character position in a text node of the graphics tree: just before
 // or just after one of its characters (indexes among all the node's
-// characters).
+// characters). The node's address alone does not name it: a newer tree
+// may hold another node there, so the mark keeps the generation of the
+// node's tree too.
 struct TextMark {
   const TextNode* node = nullptr;
+  quint64 treeGeneration = 0;  // 0: of no tree
   int index = 0;
   bool beforeChar = true;
 

@@ -45,8 +45,8 @@ std::optional<QColor> parseFunctionColor(QStringView text) {
   const auto match = function.match(text);
   if (!match.hasMatch()) return std::nullopt;
   const QString name = match.captured(1).toLower();
-  QStringList parts = match.captured(2).split(QRegularExpression(QStringLiteral("[,/\\s]+")),
-                                              Qt::SkipEmptyParts);
+  static const QRegularExpression separators(QStringLiteral("[,/\\s]+"));
+  QStringList parts = match.captured(2).split(separators, Qt::SkipEmptyParts);
   if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
   QColor color;
   if (name.startsWith(u"rgb")) {

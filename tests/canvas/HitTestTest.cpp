@@ -61,6 +61,17 @@ TEST_F(HitTestTest, GroupsOutOfReachAreSkippedButTheirStrokesCount) {
   EXPECT_EQ(canvas->getNodesAt(QPointF(82, 82), 1), Nodes({node("small")}));
 }
 
+// A square of side 20 turned by 45 degrees about (50, 50), its right corner
+// at x = 64.14, and a pointer of 10 pixels, whose square reaches half its
+// diagonal (7.07) once turned into the square's space.
+TEST_F(HitTestTest, ATurnedSquareIsFoundBesideItsCorner) {
+  load(drawing("<rect id='square' x='-10' y='-10' width='20' height='20' "
+               "transform='translate(50 50) rotate(45)'/>"));
+  showAtZoom(1);
+  EXPECT_EQ(canvas->getNodesAt(QPointF(70.14, 50), 10), Nodes({node("square")}));
+  EXPECT_EQ(canvas->getNodesAt(QPointF(72.14, 50), 10), Nodes());
+}
+
 const QByteArray TWO_RUNS = drawing("<text id='t' x='5' y='50' font-size='16'>Hello<tspan>World</tspan></text>");
 
 const svg::TextNode& textNode(svg::GraphicsNode* node) {

@@ -117,6 +117,26 @@ TEST_F(Loading, TheOldDrawingRenderedWhileANewOneLoadsIsNotReportedAsTheNewOne) 
   EXPECT_EQ(spoken().last(), "Document loaded. Title: Parts of a flower");
 }
 
+// Renderings after the first (a resize, a new view, a repaint) belong to
+// no load: each load is announced once.
+TEST_F(Loading, EachLoadIsAnnouncedOnceWhateverIsRenderedAfterIt) {
+  start({sample("map.svg")});  // announced before the test's mark
+  KestoCanvas& canvas = main->getCanvas();
+  const auto renderAgainAndAgain = [&] {
+    canvas.resize(canvas.size() + QSize(40, 30));
+    canvas.repaint();
+    canvas.setViewPort(0, 0, 10, 10);
+    canvas.repaint();
+    canvas.renderAgain();
+    canvas.repaint();
+  };
+  renderAgainAndAgain();
+  EXPECT_EQ(spoken(), QStringList());
+  loadAndWait(sample("flower.svg"), canonicalPath(sample("flower.svg")));
+  renderAgainAndAgain();
+  EXPECT_EQ(spoken(), QStringList({"Document loaded. Title: Parts of a flower"}));
+}
+
 TEST_F(Loading, APageIndexShowsItsFirstPageAndIsKeptAsTheRecentEntry) {
   const QString lessons = userFolder() + "/lessons";
   copySample("pages.htm", lessons);

@@ -7,6 +7,7 @@
 
 #include <QMouseEvent>
 #include <QPrinter>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -66,6 +67,10 @@ protected:
         << listener_.events.join(", ").toStdString();
   }
   QImage grab() { return canvas_->grab().toImage(); }
+  const TextNode* textNode(const QString& id) const {
+    BridgeContext* context = canvas_->getBridgeContext();
+    return dynamic_cast<const TextNode*>(context->graphicsNode(context->elementById(id)));
+  }
 
   QTemporaryDir folder_;
   std::shared_ptr<RecordingUserAgent> agent_;
@@ -120,6 +125,59 @@ TEST_F(SVGCanvasTest, RebuildsAfterADomChange) {
   EXPECT_EQ(canvas_->getBridgeContext()->element(canvas_->getBridgeContext()->graphicsNode(rect)), rect);
 }
 
+// A paint shows the back buffer again; only a new view or tree renders.
+TEST_F(SVGCanvasTest, RepaintsFromTheBackBufferUntilTheViewOrTreeChanges) {
+  loadAndWait(write(DRAWING));
+  grab();
+  const auto renderings = [&] { return listener_.events.count(QStringLiteral("rendering started")); };
+  const qsizetype first = renderings();
+  ASSERT_GE(first, 1);
+  grab();
+  canvas_->select({}, {});
+  grab();
+  EXPECT_EQ(renderings(), first) << "repainting";
+  canvas_->setRenderingTransform(canvas_->getRenderingTransform());
+  grab();
+  EXPECT_EQ(renderings(), first) << "the same view";
+  canvas_->setRenderingTransform(QTransform::fromTranslate(10, 0));
+  grab();
+  EXPECT_EQ(renderings(), first + 1) << "a new view";
+  canvas_->rebuildGraphicsNode();
+  grab();
+  EXPECT_EQ(renderings(), first + 2) << "a new tree";
+}
+
+// Holds the build of any drawing with an image at its image until
+// released, so that a load can stay in progress while another begins.
+class HoldingUserAgent : public RecordingUserAgent {
+public:
+  void checkLoadExternalResource(const QUrl&, const QUrl&) const override {
+    held.release();
+    // Bounded only so that a canvas that waits for this build ends too.
+    released.tryAcquire(1, 30000);
+    finished = true;
+  }
+  mutable QSemaphore held, released;
+  mutable std::atomic<bool> finished{false};
+};
+
+// A new load does not wait on the GUI thread for the load it supersedes,
+// whose results are then ignored.
+TEST_F(SVGCanvasTest, ANewLoadDoesNotWaitForTheOneItSupersedes) {
+  auto holding = std::make_shared<HoldingUserAgent>();
+  canvas_ = std::make_unique<SVGCanvas>(holding);
+  canvas_->addListener(&listener_);
+  const QString slow = folder_.filePath("slow.svg");
+  tavu::test::writeFile(slow, svgDocument("<image width='10' height='10' href='missing.png'/>"));
+  canvas_->loadSVGDocument(QUrl::fromLocalFile(slow));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return holding->held.available() > 0; }, 10000));
+  loadAndWait(write(DRAWING));
+  EXPECT_FALSE(holding->finished) << "the first build was awaited";
+  holding->released.release();
+  EXPECT_EQ(canvas_->getURI(), QUrl::fromLocalFile(folder_.filePath("drawing.svg")));
+  EXPECT_EQ(listener_.events.count(QStringLiteral("build completed")), 1);
+}
+
 TEST_F(SVGCanvasTest, ActivatingALinkAsksTheUserAgent) {
   loadAndWait(write(DRAWING));
   canvas_->show();
@@ -164,10 +222,8 @@ const QByteArray TEXTS = svgDocument(
 TEST_F(SVGCanvasTest, HighlightsTheCharactersBetweenTwoMarksOfOneTextNode) {
   loadAndWait(write(TEXTS));
   canvas_->getCanvasGraphicsNode()->setViewingTransform(QTransform());
-  const auto* t = dynamic_cast<const TextNode*>(canvas_->getBridgeContext()->graphicsNode(
-      canvas_->getBridgeContext()->elementById(QStringLiteral("t"))));
-  const auto* u = dynamic_cast<const TextNode*>(canvas_->getBridgeContext()->graphicsNode(
-      canvas_->getBridgeContext()->elementById(QStringLiteral("u"))));
+  const TextNode* t = textNode(QStringLiteral("t"));
+  const TextNode* u = textNode(QStringLiteral("u"));
   ASSERT_TRUE(t && u);
   const QImage before = grab();
   // From before "b" to after "c", across the run boundary.
@@ -188,12 +244,28 @@ TEST_F(SVGCanvasTest, HighlightsTheCharactersBetweenTwoMarksOfOneTextNode) {
   // Marks of two nodes select nothing; nor does a new tree keep a selection.
   canvas_->select(t->getMarkerForChar(0, true), u->getMarkerForChar(1, false));
   EXPECT_FALSE(canvas_->getTextSelection());
-  canvas_->select(t->getMarkerForChar(0, true), t->getMarkerForChar(0, false));
+  const TextMark start = t->getMarkerForChar(0, true), end = t->getMarkerForChar(0, false);
+  canvas_->select(start, end);
   canvas_->rebuildGraphicsNode();
   EXPECT_FALSE(canvas_->getTextSelection());
-  // The old node is not in the new tree.
-  canvas_->select(t->getMarkerForChar(0, true), t->getMarkerForChar(0, false));
+  // The old node, freed with its tree, is not in the new one.
+  canvas_->select(start, end);
   EXPECT_FALSE(canvas_->getTextSelection());
+}
+
+// A new tree may hold a node at the address of a freed one: a mark of the
+// freed tree still selects nothing there.
+TEST_F(SVGCanvasTest, MarksOfAFreedTreeSelectNothingAtAReusedAddress) {
+  loadAndWait(write(TEXTS));
+  TextMark stale = textNode(QStringLiteral("t"))->getMarkerForChar(0, true);
+  canvas_->rebuildGraphicsNode();
+  const TextNode* fresh = textNode(QStringLiteral("t"));
+  ASSERT_TRUE(fresh);
+  stale.node = fresh;
+  canvas_->select(stale, fresh->getMarkerForChar(1, false));
+  EXPECT_FALSE(canvas_->getTextSelection());
+  canvas_->select(fresh->getMarkerForChar(0, true), fresh->getMarkerForChar(1, false));
+  EXPECT_TRUE(canvas_->getTextSelection());
 }
 
 }  // namespace

@@ -95,6 +95,65 @@ TEST_F(StyleTest, CascadeBySpecificityOrderAndImportance) {
   }
 }
 
+// Three nested groups around one rectangle: a match may have to pass over
+// an ancestor that fits one compound but not the combinator on its left.
+TEST_F(StyleTest, CombinatorsMatchWhereverTheAncestorsAllowIt) {
+  const char* nested =
+      "<svg xmlns='http://www.w3.org/2000/svg'><g class='a'><g class='b'><g class='c'>"
+      "<circle/><rect id='x'/></g></g></g></svg>";
+  const struct {
+    const char* selector;
+    bool matches;
+  } cases[] = {
+      {".a > .b rect", true},        {".a > .c rect", false},          {".a > g rect", true},
+      {".a .c > rect", true},        {".b > .a rect", false},          {"svg > g > g > g > rect", true},
+      {"svg > g > g > rect", false}, {".b > g > circle + rect", true}, {".a > g > circle ~ rect", false},
+      {"* * * * rect", true},        {"* * * * * rect", false},
+  };
+  for (const auto& c : cases) {
+    load(nested, QString::fromLatin1(c.selector) + " { fill: yellow }");
+    EXPECT_EQ(styleOf("x").value("fill") == u"yellow", c.matches) << c.selector;
+  }
+}
+
+// Each '*' doubles the ways to pick ancestors: the search must not try
+// them all before it finds that no ancestor is a text.
+TEST_F(StyleTest, DescendantSelectorsTakeTimeLinearInTheAncestors) {
+  QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg'>");
+  for (int depth = 0; depth < 60; ++depth) svg += QStringLiteral("<g>");
+  svg += QStringLiteral("<rect id='deep'/>");
+  for (int depth = 0; depth < 60; ++depth) svg += QStringLiteral("</g>");
+  load(svg + QStringLiteral("</svg>"), QStringLiteral("text ") + QStringLiteral("* ").repeated(25) +
+                                           QStringLiteral("rect { fill: yellow }"));
+  EXPECT_EQ(styleOf("deep").value("fill"), "black");
+}
+
+// A ';' or '}' inside a string, a url(...) or after a backslash belongs to
+// the value.
+TEST_F(StyleTest, SeparatorsInsideStringsAndUrlsDoNotSplitDeclarations) {
+  const struct {
+    const char* css;
+    const char* property;
+    const char* expected;
+  } cases[] = {
+      {"#r { font-family: 'a;}b'; stroke-width: 9 }", "font-family", "'a;}b'"},
+      {"#r { font-family: 'a;}b'; stroke-width: 9 }", "stroke-width", "9"},
+      {"#r { font-family: \"a\\\";}\"; stroke-width: 9 }", "font-family", "\"a\\\";}\""},
+      {"#r { fill: url(data:x;y}z) red; stroke-width: 9 }", "fill", "url(data:x;y}z) red"},
+      {"#r { fill: url( 'p;}' ) red; stroke-width: 9 }", "stroke-width", "9"},
+      {"#r { font-family: a\\;b; stroke-width: 9 }", "font-family", "a\\;b"},
+      {"#r { font-family: '/* kept */' } rect { stroke-width: 9 }", "font-family", "'/* kept */'"},
+      {"#r { font-family: '/* kept */' } rect { stroke-width: 9 }", "stroke-width", "9"},
+      {"[title='x,}'], #r { stroke-width: 9 }", "stroke-width", "9"},
+  };
+  for (const auto& c : cases) {
+    load(DRAWING, QString::fromLatin1(c.css));
+    EXPECT_EQ(styleOf("r").value(QString::fromLatin1(c.property)), QString::fromLatin1(c.expected)) << c.css;
+  }
+  load("<svg xmlns='http://www.w3.org/2000/svg'><rect id='s' style='fill: url(\"#a;b\") red; stroke: blue'/></svg>");
+  EXPECT_EQ(styleOf("s").value("stroke"), "blue");
+}
+
 TEST_F(StyleTest, StyleAttributeBeatsTheSheetUnlessImportant) {
   load(DRAWING, "#r { stroke: blue }");
   EXPECT_EQ(styleOf("r").value("stroke"), "black");
