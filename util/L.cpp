@@ -100,6 +100,18 @@ std::shared_ptr<L> L::getLocaleFromFile(const QString& path) {
   return catalogue;
 }
 
+L::State L::getState() {
+  QMutexLocker lock(&staticMutex);
+  return {folder, languages, currentL};
+}
+
+void L::setState(State state) {
+  QMutexLocker lock(&staticMutex);
+  folder = std::move(state.folder);
+  languages = std::move(state.languages);
+  currentL = std::move(state.current);
+}
+
 L::L(QString languageID, QString countryID) : languageID_(std::move(languageID)), countryID_(std::move(countryID)) {}
 
 L::L(const QString& id) {

@@ -38,6 +38,9 @@ class SpeechServerProcess {
   // Closes every speech server of the runtime folder, killing those that
   // do not end in time.
   static void closeAllServers();
+  // The voice settings file that every server of the test program saves;
+  // a test that needs the default voice removes it first.
+  static QString voiceSettingsPath();
 
  private:
   std::unique_ptr<QProcess> process_;

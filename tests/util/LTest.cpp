@@ -14,7 +14,10 @@ namespace {
 class LTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  // The catalogue of the program as it was, for the tests that set one up.
+  void TearDown() override { L::setState(catalogueAsBefore); }
   QString path(const QString& name) const { return folder.filePath(name); }
+  const L::State catalogueAsBefore = L::getState();
   QTemporaryDir folder;
 };
 
