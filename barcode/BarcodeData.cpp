@@ -133,7 +133,10 @@ QString BarcodeData::toSaveString(const QString& folder) const {
                  attribute(TAG_INDEX, QString::number(index)) +
                  attribute(TAG_PATH, escaped(pathRelativeTo(folder, filePath)));
   for (const auto& [name, field] : rectangleAttributes()) line += attribute(name, str(this->*field));
-  return line + attribute(TAG_TITLE, escaped(title)) + attribute(TAG_DESC, escaped(description)) + TAG_END;
+  line += attribute(TAG_TITLE, escaped(title)) + attribute(TAG_DESC, escaped(description));
+  if (clip) line += attribute(TAG_CLIP, escaped(*clip));
+  if (selection) line += attribute(TAG_SELECTION, escaped(*selection));
+  return line + TAG_END;
 }
 
 FixedStreamTokenizer BarcodeData::makeStreamTokenizer(QTextStream* line) {
@@ -193,7 +196,11 @@ void BarcodeData::readAttribute(const QString& key, const QString& value, const 
     title = value;
   } else if (key == TAG_DESC) {
     description = value;
-  } else if (key != TAG_CLIP && key != TAG_SELECTION) {
+  } else if (key == TAG_CLIP) {
+    clip = value;
+  } else if (key == TAG_SELECTION) {
+    selection = value;
+  } else {
     throw FormatError((line + "\n wrong tag in barcode:  " + key).toStdString());
   }
 }

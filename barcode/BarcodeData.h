@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTextStream>
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -74,7 +75,8 @@ class BarcodeData {
   bool equals(const QString& path, const QRectF& viewPort, const QRectF& printPort) const;
 
   // The record's line of the library in folder, without a line end; the
-  // path is relative when the document lies under folder.
+  // path is relative when the document lies under folder. The clip and
+  // selection values are written back as the record's line gave them.
   QString toSaveString(const QString& folder) const;
   // The record of a library line; relative paths are taken in folder. An
   // empty line gives index 0. Throws FormatError.
@@ -98,6 +100,9 @@ class BarcodeData {
   double p_x = 0.75, p_y = 0.5, p_width = 10.0, p_height = 7.75;
   QString description;
   QString filePath;
+  // As read; none when the line did not give them.
+  std::optional<QString> clip;
+  std::optional<QString> selection;
   std::vector<int> barcode;
   int index = 0;
   int codeRange = 30;

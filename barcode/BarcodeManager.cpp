@@ -119,7 +119,10 @@ void BarcodeManager::load() {
   for (qsizetype number = 0; number < lines.size(); ++number) {
     try {
       const BarcodeData record = BarcodeData::parse(folderPath, lines[number]);
-      if (record.getIndex() >= 1) allData.push_back(record);
+      if (record.getIndex() >= 1)
+        allData.push_back(record);
+      else if (!lines[number].trimmed().isEmpty())
+        keepUnreadLine(lines[number]);
     } catch (const BarcodeData::FormatError& e) {
       err().println(filePath + u':' + QString::number(number + 1) + ": kept unread: " + describeException(e));
       keepUnreadLine(lines[number]);

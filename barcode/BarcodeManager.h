@@ -54,7 +54,8 @@ class BarcodeManager {
   // The library of the file at path, read at once; a relative path is taken
   // in userFolder. A missing or unreadable file gives an empty library; a
   // line that cannot be read is reported on standard error and kept as it
-  // is for saving, and the index it names is never given out.
+  // is for saving, and the index it names is never given out. A line that
+  // gives no record (no index, or one below 1) is kept as it is too.
   BarcodeManager(const QString& path, const QString& userFolder);
 
   // Replaces the library file through a temporary file; throws
@@ -103,7 +104,7 @@ class BarcodeManager {
   QString filePath;
   QString folderPath;
   std::vector<BarcodeData> allData;
-  // Lines of the file that could not be read, written back as they were.
+  // Lines of the file that gave no record, written back as they were.
   QStringList unreadLines;
   std::set<int> unreadIndexes;
 };

@@ -209,7 +209,7 @@ void Main::initScreenPort(const QSize& screen) {
 }
 
 void Main::readSettings() {
-  Dlg_Preferences::readPreferences(settingsPath, Preferences::settings);
+  settingsWritable = Dlg_Preferences::readPreferences(settingsPath, Preferences::settings);
   L::setLocale(Preferences::UILanguage.getStrippedValue());
   winStream->setVisible(Preferences::ShowDebugWindow.getBoolValue());
 }

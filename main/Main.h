@@ -204,6 +204,8 @@ class Main : public QObject, public StatusDisplay {
   QString libraryPath;
   QString userHome;
   QString settingsPath;
+  // False when a settings file that was not read is still in the way.
+  bool settingsWritable = true;
 
   std::unique_ptr<WindowOutputStream> winStream;
   std::unique_ptr<DebugWindowListener> debugWindowListener;

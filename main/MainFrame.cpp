@@ -158,7 +158,7 @@ void Main::initFromPreferences() {
 // The delays are timers: the event loop goes on while the goodbye is
 // spoken.
 void Main::closeApplication() {
-  Dlg_Preferences::savePreferences(settingsPath, Preferences::settings);
+  if (settingsWritable) Dlg_Preferences::savePreferences(settingsPath, Preferences::settings);
   Engine::getEngine()->stopMSAA();
   sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Good bye!")));
   L::getCurrentL()->save();

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -94,13 +96,30 @@ bool applyPairs(const QStringList& tokens, const std::vector<Parameter*>& params
   return true;
 }
 
-void keepAside(const QString& path) {
-  const QString aside = path + ".bad";
-  if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0)
-    out().println("the settings file could not be read; it is kept as " + aside);
-  else
-    out().println("can't keep the unreadable settings file as " + aside + ": " +
-                  QString::fromLocal8Bit(std::strerror(errno)));
+QString asideName(const QString& path, int copy) {
+  return path + (copy == 1 ? QStringLiteral(".bad") : ".bad." + QString::number(copy));
+}
+
+// Renames the file to the first free aside name; an earlier copy is never
+// replaced.
+bool keepAside(const QString& path) {
+  const QByteArray from = QFile::encodeName(path);
+  for (int copy = 1; copy <= Dlg_Preferences::MAX_KEPT_ASIDE; ++copy) {
+    const QString aside = asideName(path, copy);
+    if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData(), RENAME_NOREPLACE) ==
+        0) {
+      out().println("the settings file could not be read; it is kept as " + aside);
+      return true;
+    }
+    if (errno != EEXIST) {
+      out().println("can't keep the unreadable settings file as " + aside + ": " +
+                    QString::fromLocal8Bit(std::strerror(errno)));
+      return false;
+    }
+  }
+  out().println("can't keep the unreadable settings file aside: " + asideName(path, Dlg_Preferences::MAX_KEPT_ASIDE) +
+                " is taken");
+  return false;
 }
 
 QString where(const char* operation, const QString& path) {
@@ -121,17 +140,18 @@ void Dlg_Preferences::savePreferences(const QString& path, const std::vector<Par
   if (!writeWholeFile(path, text.toUtf8(), &error)) out().println(where("savePreferences", path) + error);
 }
 
-void Dlg_Preferences::readPreferences(const QString& path, const std::vector<Parameter*>& params) {
+bool Dlg_Preferences::readPreferences(const QString& path, const std::vector<Parameter*>& params) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     out().println(where("readPreferences", path) + file.errorString());
-    return;
+    return !QFileInfo::exists(path) || keepAside(path);
   }
   const std::optional<QStringList> tokens = readTokens(file);
   const bool readWhole = tokens && file.error() == QFileDevice::NoError;
   if (tokens && !readWhole) out().println(where("readPreferences", path) + file.errorString());
   file.close();
-  if (!readWhole || !applyPairs(*tokens, params)) keepAside(path);
+  if (readWhole && applyPairs(*tokens, params)) return true;
+  return keepAside(path);
 }
 
 }  // namespace tavu

@@ -19,9 +19,15 @@ class Dlg_Preferences {
 
   // Reads the file into the parameters, key by key ignoring case; unknown
   // keys are skipped. A bad character applies nothing; a value a parameter
-  // refuses ends the reading there. Either way the file is kept aside as
-  // path + ".bad", since the exit writes the settings anew.
-  static void readPreferences(const QString& path, const std::vector<Parameter*>& params);
+  // refuses ends the reading there. Either way, and when the file is there
+  // but cannot be opened, it is kept aside as path + ".bad" (".bad.2" and so
+  // on when that is taken), since the exit writes the settings anew.
+  // Answers whether path may be written: false when a file that was not
+  // read could not be kept aside either.
+  static bool readPreferences(const QString& path, const std::vector<Parameter*>& params);
+
+  // The most copies kept aside beside one settings file.
+  static constexpr int MAX_KEPT_ASIDE = 100;
 };
 
 }  // namespace tavu

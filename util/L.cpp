@@ -113,6 +113,18 @@ std::shared_ptr<L> L::getLocaleFromFile(const QString& path) {
   return catalogue;
 }
 
+L::State L::getState() {
+  QMutexLocker lock(&staticMutex);
+  return {folder, languages, currentL};
+}
+
+void L::setState(State state) {
+  QMutexLocker lock(&staticMutex);
+  folder = std::move(state.folder);
+  languages = std::move(state.languages);
+  currentL = std::move(state.current);
+}
+
 L::L(QString languageID, QString countryID) : languageID_(std::move(languageID)), countryID_(std::move(countryID)) {}
 
 L::L(const QString& id) {
@@ -183,13 +195,14 @@ void L::readFile(const QString& path) {
       section = line.mid(1);
       continue;
     }
-    // A backslash continues the entry on the next line, as a line feed.
-    QString appended = line;
-    while (appended.contains(u'\\')) {
-      line = line.left(line.lastIndexOf(u'\\')) + u'\n';
+    // A backslash continues the entry on the next line, as a line feed; the
+    // rest of the line after its last backslash is dropped. The entry grows
+    // in place, so a long run of continuations costs linear time.
+    for (qsizetype backslash; (backslash = lines.at(i).lastIndexOf(u'\\')) >= 0;) {
+      line.truncate(line.size() - lines.at(i).size() + backslash);
+      line += u'\n';
       if (i + 1 >= lines.size()) break;
-      appended = lines.at(++i);
-      line += appended;
+      line += lines.at(++i);
     }
     addData(section, line);
   }

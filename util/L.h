@@ -46,6 +46,16 @@ class L {
   // A new "en_US" catalogue read from path; it does not become current.
   static std::shared_ptr<L> getLocaleFromFile(const QString& path);
 
+  // What init and setLocale set: the folder, its languages and the current
+  // catalogue (none before the first use). Kept and put back by tests.
+  struct State {
+    QString folder;
+    QStringList languages;
+    std::shared_ptr<L> current;
+  };
+  static State getState();
+  static void setState(State state);
+
   L(QString languageID, QString countryID);
   // Splits id at its first "_" into language and country.
   explicit L(const QString& id);

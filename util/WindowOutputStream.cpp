@@ -42,6 +42,8 @@ WindowOutputStream::WindowOutputStream(bool visible) {
   textArea_ = new QPlainTextEdit;
   textArea_->setReadOnly(true);
   textArea_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // One block more: the empty block after the last line end.
+  textArea_->setMaximumBlockCount(MAX_SHOWN_LINES + 1);
   const QFontMetrics metrics(font);
   textArea_->setMinimumSize(metrics.horizontalAdvance(u'M') * 80, metrics.lineSpacing() * 24);
   auto* clearButton = new QPushButton(QStringLiteral("Clear"));

@@ -43,6 +43,9 @@ class WindowOutputStream {
     WindowOutputStream& stream_;
   };
 
+  // The window keeps the latest lines only; the log file keeps every one.
+  static constexpr int MAX_SHOWN_LINES = 5000;
+
   explicit WindowOutputStream(bool visible);
   ~WindowOutputStream();
   WindowOutputStream(const WindowOutputStream&) = delete;

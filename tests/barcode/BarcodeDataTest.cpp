@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadCase{"CodeGivesTheIndexOnly", "<BarcodeData coderange=\"20\" code=\"2, 7,13\"/>", 388, {}},
                     ReadCase{"IndexBeforeRangeUsesThirtySlots", "<BarcodeData index=\"29\" coderange=\"20\"/>", 29,
                              {0, 2, 3}},
-                    ReadCase{"ClipAndSelectionIgnored",
+                    ReadCase{"ClipAndSelectionLeaveTheCode",
                              "<BarcodeData coderange=\"20\" clip=\"rect\" selection=\"some\" index=\"1\"/>", 1,
                              {0, 1, 2}},
                     ReadCase{"NothingAfterTheEnd", "<BarcodeData coderange=\"20\" index=\"2\"/> junk=\"x", 2,
@@ -161,6 +161,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"EmptyNumber", "<BarcodeData width=\"\"/>", ""}, BadCase{"MissingValue", "<BarcodeData x", ""},
         BadCase{"ShortCode", "<BarcodeData code=\"1,2\"/>", ""}, BadCase{"BadSlot", "<BarcodeData code=\"1,b,3\"/>", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BarcodeDataTest, ClipAndSelectionAreWrittenBackAsRead) {
+  const QString plain = "<BarcodeData coderange=\"20\" index=\"7\" path=\"plan.svg\" x=\"0.0\" y=\"0.0\" "
+                        "width=\"100.0\" height=\"80.0\" px=\"0.75\" py=\"0.5\" pwidth=\"10.0\" "
+                        "pheight=\"7.75\" title=\"\" description=\"\"";
+  EXPECT_EQ(BarcodeData::parse(folder, plain + "/>").toSaveString(folder), plain + "/>");
+  EXPECT_EQ(BarcodeData::parse(folder, plain + " clip=\"rect\"/>").toSaveString(folder), plain + " clip=\"rect\"/>");
+  const QString both = plain + " clip=\"a \\\"b\\\" \\\\c\" selection=\"\"/>";
+  EXPECT_EQ(BarcodeData::parse(folder, both).toSaveString(folder), both);
+  const QString first = "<BarcodeData selection=\"some\" clip=\"none\" coderange=\"20\" index=\"7\" path=\"plan.svg\"/>";
+  EXPECT_EQ(BarcodeData::parse(folder, first).toSaveString(folder),
+            plain.left(plain.indexOf(" x=")) + " x=\"0.0\" y=\"0.0\" width=\"0.0\" height=\"0.0\" px=\"0.75\" "
+                                              "py=\"0.5\" pwidth=\"10.0\" pheight=\"7.75\" title=\"\" "
+                                              "description=\"\" clip=\"none\" selection=\"some\"/>");
+}
 
 TEST_F(BarcodeDataTest, NumbersAllowBlanksSignsAndExponents) {
   const BarcodeData read = BarcodeData::parse(folder, "<BarcodeData x=\" -1.5 \" y=\"+2\" width=\"1e2\" height=\".5\"/>");

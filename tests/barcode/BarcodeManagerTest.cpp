@@ -157,6 +157,20 @@ TEST_F(BarcodeManagerTest, ABadLineIsReportedKeptAndItsIndexNeverGivenOut) {
   EXPECT_EQ(reloaded.makeBarcodeData(document("newer.svg"), viewPort, printPort).getIndex(), 7);
 }
 
+TEST_F(BarcodeManagerTest, LinesThatGiveNoRecordAreKeptWordForWordAndBlankLinesAreNot) {
+  const QString zero = "<BarcodeData coderange=\"20\" index=\"0\" path=\"zero.svg\"  title=\"Zero\"/>";
+  const QString noIndex = "<barcodedata path=\"none.svg\" x=\"1.5\"/>";
+  const QString negative = "<BarcodeData index=\"-3\"/>";
+  const QString withView = "<BarcodeData coderange=\"20\" index=\"2\" path=\"b.svg\" x=\"0.0\" y=\"0.0\" "
+                           "width=\"100.0\" height=\"80.0\" px=\"0.75\" py=\"0.5\" pwidth=\"10.0\" "
+                           "pheight=\"7.75\" title=\"\" description=\"\" clip=\"rect\" selection=\"some\"/>";
+  writeLibrary({line(1, "a.svg"), zero, "", noIndex, "  \t", negative, withView});
+  BarcodeManager manager(library(), folder);
+  EXPECT_EQ(manager.getIndexArray(), (std::vector<int>{1, 2}));
+  manager.save();
+  EXPECT_EQ(savedLines(), (QStringList{line(1, "a.svg"), withView, zero, noIndex, negative, ""}));
+}
+
 TEST_F(BarcodeManagerTest, LinesOfTheSameIndexAreAllLoadedAndTheFirstAnswers) {
   writeLibrary({line(2, "first.svg"), line(1, "one.svg"), line(2, "second.svg")});
   BarcodeManager manager(library(), folder);

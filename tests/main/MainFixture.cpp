@@ -7,20 +7,10 @@
 #include "barcode/BarcodePaths.h"
 #include "canvas/KestoCanvas.h"
 #include "main/AFrame.h"
-#include "params/Preferences.h"
 #include "speech/Speech.h"
 #include "tests/support/TestFiles.h"
 
 namespace tavu::test {
-
-SettingsSnapshot::SettingsSnapshot() {
-  for (const Parameter* setting : Preferences::settings) values.append(setting->getValue());
-}
-
-SettingsSnapshot::~SettingsSnapshot() {
-  for (size_t i = 0; i < Preferences::settings.size(); ++i)
-    Preferences::settings[i]->setValue(values[qsizetype(i)]);
-}
 
 MainFixture::~MainFixture() {
   main.reset();

@@ -8,18 +8,9 @@
 #include <memory>
 
 #include "main/Main.h"
+#include "tests/support/SettingsSnapshot.h"
 
 namespace tavu::test {
-
-// Every stored setting, put back as it was when the fixture goes.
-class SettingsSnapshot {
- public:
-  SettingsSnapshot();
-  ~SettingsSnapshot();
-
- private:
-  QStringList values;
-};
 
 // The main program in this process, started from the stage folder on the
 // offscreen platform, without a speech server; speech is unmuted once it

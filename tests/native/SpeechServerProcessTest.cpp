@@ -37,7 +37,7 @@ using test::SpeechServerProcess;
 class ServerProcessTest : public testing::Test {
  protected:
   void SetUp() override {
-    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/tavu/zlt_speech_srv.ini");
+    QFile::remove(SpeechServerProcess::voiceSettingsPath());
     server = std::make_unique<SpeechServerProcess>(wavFolder.path());
     ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
   }
@@ -46,7 +46,7 @@ class ServerProcessTest : public testing::Test {
     return platform::sendMessage(server->address(), {number, wParam, 0}).value_or(-12345);
   }
   QByteArray settingsFile() const {
-    return test::readAll(qEnvironmentVariable("XDG_CONFIG_HOME") + "/tavu/zlt_speech_srv.ini");
+    return test::readAll(SpeechServerProcess::voiceSettingsPath());
   }
 
   QTemporaryDir wavFolder;

@@ -12,6 +12,7 @@
 #include "params/ParameterString.h"
 #include "params/ParameterStringArray.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/SettingsSnapshot.h"
 #include "tests/support/TestFiles.h"
 #include "util/L.h"
 
@@ -30,6 +31,7 @@ TEST(ParameterBasic, StripQuotasRemovesOnlyTheQuotesAtBothEnds) {
 }
 
 TEST(ParameterBasic, LabelComesFromTheCatalogueByLabelKeyOrName) {
+  const test::SettingsSnapshot catalogueAsBefore;
   QTemporaryDir folder;
   test::writeFile(folder.filePath("locale_en_US.txt"),
                   "\n#UI_DESCRIPTION\nPointer Size = Size of the pointer\nUnlabelled = By name\n");

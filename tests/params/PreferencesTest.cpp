@@ -8,6 +8,7 @@
 #include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
 #include "tests/support/CapturedOutput.h"
+#include "tests/support/SettingsSnapshot.h"
 #include "tests/support/TestFiles.h"
 #include "util/L.h"
 
@@ -28,6 +29,7 @@ class PreferencesTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder.isValid()); }
   QString settingsPath() const { return folder.filePath("TAVU/TAVU_settings.txt"); }
+  test::SettingsSnapshot settingsAsBefore;
   QTemporaryDir folder;
 };
 

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -15,6 +17,7 @@
 #include "params/ParameterStringArray.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
 
 namespace tavu {
@@ -227,6 +230,57 @@ TEST_F(SettingsFile, RefusedValueEndsTheReadingThereAndKeepsTheFileAside) {
   EXPECT_TRUE(output.text().startsWith("tavu::NumberFormatException: For input string: \"abc\"\n"))
       << output.text().toStdString();
   EXPECT_TRUE(QFile::exists(settingsPath() + ".bad"));
+}
+
+// Runs body as a user who cannot open a file of mode 0: another user where
+// this one is root (whom no permission stops), else this one.
+int asUserLockedOut(const std::function<int()>& body) {
+  if (const std::optional<int> status = test::runAsOtherUser(body)) return *status;
+  return body();
+}
+
+TEST_F(SettingsFile, FileThatCannotBeOpenedIsKeptAsideNotOverwritten) {
+  writeSettings("PointerSize = 25\r\n");
+  const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  for (const QString& name : {folder.path(), QFileInfo(settingsPath()).path()}) QFile::setPermissions(name, open);
+  QFile::setPermissions(settingsPath(), {});
+  // The start reads the settings and the exit writes them.
+  const int status = asUserLockedOut([this] {
+    ParameterInt pointerSize("PointerSize", 10);
+    const bool writable = Dlg_Preferences::readPreferences(settingsPath(), {&pointerSize});
+    if (writable) Dlg_Preferences::savePreferences(settingsPath(), {&pointerSize});
+    return writable && pointerSize.getIntValue() == 10 ? 0 : 1;
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(test::readAll(settingsPath() + ".bad"), "PointerSize = 25\r\n");
+  EXPECT_EQ(test::readAll(settingsPath()), "PointerSize = 10\r\n");
+}
+
+TEST_F(SettingsFile, SecondBadFileKeepsTheFirstCopyAside) {
+  ParameterString a("a", "unset");
+  for (const QByteArray& text : {QByteArray("a = first,"), QByteArray("a = second,"), QByteArray("a = third,")}) {
+    writeSettings(text);
+    EXPECT_TRUE(Dlg_Preferences::readPreferences(settingsPath(), {&a}));
+  }
+  EXPECT_EQ(test::readAll(settingsPath() + ".bad"), "a = first,");
+  EXPECT_EQ(test::readAll(settingsPath() + ".bad.2"), "a = second,");
+  EXPECT_EQ(test::readAll(settingsPath() + ".bad.3"), "a = third,");
+  EXPECT_FALSE(QFile::exists(settingsPath()));
+}
+
+TEST_F(SettingsFile, BadFileThatCannotBeKeptAsideMustNotBeWritten) {
+  test::writeFile(settingsPath() + ".bad", "kept");
+  for (int copy = 2; copy <= Dlg_Preferences::MAX_KEPT_ASIDE; ++copy)
+    test::writeFile(settingsPath() + ".bad." + QString::number(copy), "kept");
+  writeSettings("a = last,");
+  test::CapturedOutput output;
+  ParameterString a("a", "unset");
+  EXPECT_FALSE(Dlg_Preferences::readPreferences(settingsPath(), {&a}));
+  EXPECT_EQ(test::readAll(settingsPath()), "a = last,");
+  EXPECT_TRUE(output.text().endsWith("can't keep the unreadable settings file aside: " + settingsPath() + ".bad." +
+                                     QString::number(Dlg_Preferences::MAX_KEPT_ASIDE) + " is taken\n"))
+      << output.text().toStdString();
 }
 
 TEST_F(SettingsFile, MissingFileIsReportedAndChangesNothing) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "native/zlt_speech_protocol/SpeechProtocol.h"
@@ -23,6 +24,7 @@ class EngineTest : public testing::Test {
   void SetUp() override {
     Engine::shutdown();
     Engine::setLibrary(test::stagedSpeechLibrary());
+    QFile::remove(test::SpeechServerProcess::voiceSettingsPath());
   }
   void TearDown() override { Engine::shutdown(); }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <mutex>
 #include <thread>
@@ -56,6 +57,8 @@ class SpeechTest : public testing::Test {
     Engine::setLibrary(test::stagedSpeechLibrary());
     Speech::setBrailleWindow(&field);
   }
+  // The voice that an earlier test's server saved is not this test's.
+  void SetUp() override { QFile::remove(test::SpeechServerProcess::voiceSettingsPath()); }
   std::unique_ptr<test::SpeechServerProcess> startServer() {
     auto server = std::make_unique<test::SpeechServerProcess>(wavFolder.path());
     EXPECT_TRUE(server->waitUntilServing()) << server->output().toStdString();

@@ -53,6 +53,10 @@ SpeechServerProcess::SpeechServerProcess(const QString& wavFolder, const QString
   process_->waitForStarted();
 }
 
+QString SpeechServerProcess::voiceSettingsPath() {
+  return qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/tavu/zlt_speech_srv.ini");
+}
+
 SpeechServerProcess::~SpeechServerProcess() {
   closeAllServers();
   if (!process_->waitForFinished(5000)) process_->kill();

@@ -46,6 +46,9 @@ class SpeechServerProcess {
   // notThis (one that restarted, say), waiting for it.
   static std::optional<platform::WindowAddress> waitForOtherServer(int notThis,
                                                                    std::chrono::milliseconds timeout = 15s);
+  // The voice settings file that every server of the test program saves;
+  // a test that needs the default voice removes it first.
+  static QString voiceSettingsPath();
 
  private:
   std::unique_ptr<QProcess> process_;

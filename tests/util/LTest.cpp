@@ -14,7 +14,10 @@ namespace {
 class LTest : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+  // The catalogue of the program as it was, for the tests that set one up.
+  void TearDown() override { L::setState(catalogueAsBefore); }
   QString path(const QString& name) const { return folder.filePath(name); }
+  const L::State catalogueAsBefore = L::getState();
   QTemporaryDir folder;
 };
 
@@ -49,6 +52,21 @@ TEST_P(LLineEndings, ReadsEntriesSectionsCommentsAndContinuations) {
 INSTANTIATE_TEST_SUITE_P(Endings, LLineEndings,
                          testing::Values(LineEnding{"LF", "\n"}, LineEnding{"CR", "\r"}, LineEnding{"CRLF", "\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Read in quadratic time, this entry would take hours.
+TEST_F(LTest, LongRunOfContinuationLinesIsReadWhole) {
+  constexpr int continued = 500000;
+  QByteArray file = "\n#MESSAGE\nlong = first\\\n";
+  for (int i = 0; i < continued; ++i) file += "piece\\\n";
+  file += "last\nafter = x\n";
+  test::writeFile(path("c.txt"), file);
+  const L::Section message = L::getLocaleFromFile(path("c.txt"))->getSection("MESSAGE");
+  const QString value = message.value("long");
+  EXPECT_EQ(value.size(), qsizetype{6} + continued * qsizetype{6} + 4);
+  EXPECT_TRUE(value.startsWith("first\npiece\npiece\n"));
+  EXPECT_TRUE(value.endsWith("piece\nlast"));
+  EXPECT_EQ(message.value("after"), "x");
+}
 
 TEST_F(LTest, UndefinedValuesAnswerTheKeyWithoutRecordingIt) {
   test::writeFile(path("c.txt"), "\n#MENU\nempty =\nunknown = ?\n");

@@ -73,6 +73,18 @@ TEST_F(WindowOutputStreamTest, ClearEmptiesTheWindowButNotTheLog) {
   EXPECT_EQ(logged(), "kept in the log\n");
 }
 
+TEST_F(WindowOutputStreamTest, WindowKeepsTheLatestLinesAndTheLogKeepsEveryLine) {
+  stream.setLogFileName(logFile);
+  constexpr int written = WindowOutputStream::MAX_SHOWN_LINES + 100;
+  for (int i = 0; i < written; ++i) stream.write("line " + QByteArray::number(i) + "\n");
+  const QStringList lines = shown().split(u'\n');
+  ASSERT_EQ(lines.size(), WindowOutputStream::MAX_SHOWN_LINES + 1);
+  EXPECT_EQ(lines.front(), "line 100");
+  EXPECT_EQ(lines.at(lines.size() - 2), "line " + QString::number(written - 1));
+  EXPECT_EQ(logged().count('\n'), written);
+  EXPECT_TRUE(logged().startsWith("line 0\nline 1\n"));
+}
+
 TEST_F(WindowOutputStreamTest, WithoutALogFileNothingIsWritten) {
   stream.write("only shown\n");
   EXPECT_EQ(shown(), "only shown\n");

@@ -119,6 +119,8 @@ class Display {
 class LauncherTest : public testing::Test {
  protected:
   LauncherTest() {
+    // Each test reads the log of its own launcher alone.
+    QFile::remove(QString::fromStdString(platform::logFilePath(LOG_FILE)));
     environment.insert("QT_QPA_PLATFORM", "xcb");
     environment.insert("TAVU_FAKE_RECORD", recordPath());
     environment.insert("TAVU_FAKE_SERVER_RECORD", serverRecordPath());
