@@ -87,8 +87,9 @@ public:
 
   // Content built while the scope lives is an instance: its nodes are not
   // linked to elements. That of a pattern, clip or mask is built once per
-  // element (a definition); that of a use or a marker at every reference
-  // (a copy), counted against the budget of copies.
+  // element (a definition); that of a use, a marker or what a pattern
+  // inherits through href at every reference (a copy), counted against the
+  // budget of copies.
   class InstanceScope {
   public:
     enum class Kind { Definition, Copy };
@@ -108,7 +109,7 @@ public:
     bool wasCopy_;
   };
   int instanceDepth() const { return instanceDepth_; }
-  // True while a copy is built: inside a use or a marker instance, or an svg image.
+  // True while a copy is built, or anything inside an svg image.
   bool copying() const { return inCopy_ || documentNesting_ > 0; }
 
   // The fill and stroke that context-fill and context-stroke stand for:
