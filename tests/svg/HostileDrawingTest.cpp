@@ -135,7 +135,7 @@ TEST_F(HostileDrawingTest, AnElementWithTooManyAttributesIsRefusedBeforeItIsRead
   EXPECT_TRUE(crowded.error.contains("line 1: an element has more than")) << crowded.error.toStdString();
 }
 
-TEST_F(HostileDrawingTest, FanOutAndMarkersAreCutAtTheNodeBudgetAndTheCutIsReported) {
+TEST_F(HostileDrawingTest, CopiesAreCutAtTheirBudgetAndTheCutIsReported) {
   // use: each level uses the one below ten times (10^6 copies unbounded).
   QByteArray fanOut = "<defs><rect id='l0' width='1' height='1'/>";
   for (int level = 1; level <= 6; ++level) {
@@ -146,17 +146,44 @@ TEST_F(HostileDrawingTest, FanOutAndMarkersAreCutAtTheNodeBudgetAndTheCutIsRepor
   fanOut += "</defs><use id='top' xlink:href='#l6'/>";
   // markers: one instance per vertex of a long polyline.
   QByteArray points;
-  for (int i = 0; i < limits::MAX_NODES; ++i) points += QByteArray::number(i % 100) + ",5 ";
+  for (int i = 0; i < limits::MAX_COPIED_NODES; ++i) points += QByteArray::number(i % 100) + ",5 ";
   const QByteArray markers = "<marker id='m'><circle r='1'/></marker>"
                              "<polyline id='top' fill='none' stroke='black' marker-mid='url(#m)' points='" +
                              points + "'/>";
-  for (const QByteArray& content : {fanOut, markers}) {
-    const auto built = build(svgDocument(content));
+  // patterns: fifty inherit the content of one through href.
+  QByteArray patterns = "<pattern id='p' width='1' height='1'>" + QByteArray("<rect width='1' height='1'/>").repeated(1000) +
+                        "</pattern>";
+  for (int i = 0; i < 50; ++i) {
+    const QByteArray id = "p" + QByteArray::number(i);
+    patterns += "<pattern id='" + id + "' xlink:href='#p'/><rect width='5' height='5' fill='url(#" + id + ")'/>";
+  }
+  patterns += "<rect id='top' width='5' height='5'/>";
+  const int ownNodes = 3;  // the canvas, the top element and its group of markers
+  for (const QByteArray& content : {fanOut, markers, patterns}) {
+    // What the document's own elements make after the cut is still built.
+    const auto built = build(svgDocument(content + "<rect id='after' width='5' height='5'/>"));
     ASSERT_NE(built.tree, nullptr);
     EXPECT_NE(built.node("top"), nullptr);
-    EXPECT_LE(countNodes(*built.canvas()), limits::MAX_NODES + 1);
-    EXPECT_TRUE(reported(built, "the rest is left out")) << built.agent->errors.join('\n').toStdString();
+    EXPECT_NE(built.node("after"), nullptr);
+    EXPECT_LE(countNodes(*built.canvas()), limits::MAX_COPIED_NODES + ownNodes + 1);
+    EXPECT_TRUE(reported(built, "elements in use copies, markers and svg images; the rest is left out"))
+        << built.agent->errors.join('\n').toStdString();
   }
+}
+
+TEST_F(HostileDrawingTest, TextCopiedThroughTrefIsCutAtTheBudgetOfCopies) {
+  const QByteArray words = QByteArray("word ").repeated(3000);
+  QByteArray own;
+  for (int i = 0; i < 10; ++i) own += "<text id='own" + QByteArray::number(i) + "' y='10'>" + words + "</text>";
+  const auto plain = build(svgDocument(own));
+  EXPECT_TRUE(plain.agent->errors.isEmpty()) << plain.agent->errors.join('\n').toStdString();
+  EXPECT_NE(plain.node("own9"), nullptr) << "own text is bounded by the file, not by the budget of copies";
+  QByteArray copied = "<defs><text id='words'>" + words + "</text></defs>";
+  for (int i = 0; i < 10; ++i) copied += "<text y='10'><tref xlink:href='#words'/></text>";
+  const auto built = build(svgDocument(copied + "<text id='after' y='10'>after</text>"));
+  EXPECT_NE(built.node("after"), nullptr);
+  EXPECT_TRUE(reported(built, "characters of text in use copies and svg images; the rest is left out"))
+      << built.agent->errors.join('\n').toStdString();
 }
 
 TEST_F(HostileDrawingTest, ImagesAreCheckedBeforeTheyAreDecoded) {
@@ -175,13 +202,68 @@ TEST_F(HostileDrawingTest, ImagesAreCheckedBeforeTheyAreDecoded) {
   }
 }
 
-TEST_F(HostileDrawingTest, ADocumentTooCostlyToHoldIsRefused) {
-  QByteArray many;
-  const QByteArray element = "<rect a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='10'/>";
-  while (many.size() < limits::MAX_DOM_BYTES / 4400 * element.size()) many += element;
-  const auto loaded = DocumentLoader::parse(svgDocument(many), QUrl());
-  EXPECT_FALSE(loaded.ok());
-  EXPECT_TRUE(loaded.error.contains("too large")) << loaded.error.toStdString();
+// Plain drawings as maps made from survey data are: large, but each element
+// drawn once.
+QByteArray smallRects(int count) {
+  QByteArray rects;
+  for (int i = 0; i < count; ++i)
+    rects += "<rect x='" + QByteArray::number(i % 100) + "' y='" + QByteArray::number(i / 600) +
+             "' width='0.5' height='0.5' fill='#4080c0'/>";
+  return rects;
+}
+
+// Titled groups of titled rects, paths, circles, polylines and texts, with gradients.
+QByteArray mixedElements(int count) {
+  QByteArray content = "<defs><linearGradient id='lg'><stop offset='0' stop-color='red'/>"
+                       "<stop offset='1' stop-color='blue'/></linearGradient></defs>";
+  int elements = 4;
+  for (int group = 0; elements < count; ++group) {
+    content += "<g><title>group " + QByteArray::number(group) + "</title>";
+    elements += 2;
+    for (int kind = 0; kind < 5 && elements < count; ++kind, elements += 2) {
+      const QByteArray at = QByteArray::number(group % 100), title = "<title>item</title>";
+      static const char* const shapes[] = {
+          "<rect x='@' y='1' width='0.8' height='0.8' fill='url(#lg)'>", "<path d='M@ 1 l1 0 l-0.5 -1z'>",
+          "<circle cx='@' cy='1' r='0.4'>", "<polyline points='@,1 5,5 3,3' fill='none' stroke='black'>",
+          "<text x='@' y='1' font-size='1'>T"};
+      static const char* const ends[] = {"</rect>", "</path>", "</circle>", "</polyline>", "</text>"};
+      content += QByteArray(shapes[kind]).replace('@', at) + (kind == 4 ? QByteArray::number(group) : "") + title +
+                 ends[kind];
+    }
+    content += "</g>";
+  }
+  return content;
+}
+
+// Elements that are drawn but have no node.
+int drawnElementsWithoutNode(const Built& built) {
+  static const QSet<QString> drawn = {"g", "rect", "path", "circle", "polyline", "text"};
+  int missing = 0;
+  QList<QDomElement> pending{built.context->document()->documentElement()};
+  while (!pending.isEmpty()) {
+    const QDomElement element = pending.takeLast();
+    if (drawn.contains(element.localName()) && !built.context->graphicsNode(element)) ++missing;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+      pending.append(child);
+  }
+  return missing;
+}
+
+TEST_F(HostileDrawingTest, PlainDrawingsUpToTheElementLimitAreBuiltWhole) {
+  const struct {
+    const char* name;
+    QByteArray content;
+  } drawings[] = {
+      {"60,000 small rects", smallRects(60000)},
+      {"100,000 elements of every kind", mixedElements(100000)},
+      {"299,000 empty groups", QByteArray("<g/>").repeated(299000)},
+  };
+  for (const auto& drawing : drawings) {
+    const auto built = build(svgDocument(drawing.content));
+    ASSERT_NE(built.tree, nullptr) << drawing.name;
+    EXPECT_TRUE(built.agent->errors.isEmpty()) << drawing.name << ": " << built.agent->errors.join('\n').toStdString();
+    EXPECT_EQ(drawnElementsWithoutNode(built), 0) << drawing.name;
+  }
 }
 
 TEST_F(HostileDrawingTest, DroppedContentIsLoggedOncePerKindOfProblem) {
