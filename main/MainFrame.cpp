@@ -18,8 +18,8 @@
 #include "main/MyDropTarget.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
-#include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
+#include "params/SettingsFile.h"
 #include "platform/LogFile.h"
 #include "speech/Engine.h"
 #include "speech/Speech.h"
@@ -144,7 +144,7 @@ void Main::initFromPreferences() {
 // The delays are timers: the event loop goes on while the goodbye is
 // spoken.
 void Main::closeApplication() {
-  Dlg_Preferences::savePreferences(settingsPath, Preferences::settings);
+  SettingsFile::savePreferences(settingsPath, Preferences::settings);
   Engine::getEngine()->stopMSAA();
   sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Good bye!")));
   L::getCurrentL()->save();

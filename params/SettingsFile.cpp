@@ -1,4 +1,4 @@
-#include "params/Dlg_Preferences.h"
+#include "params/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,12 +104,12 @@ void keepAside(const QString& path) {
 }
 
 QString where(const char* operation, const QString& path) {
-  return QStringLiteral("Dlg_Preferences.") + operation + "(" + path + "): ";
+  return QStringLiteral("SettingsFile.") + operation + "(" + path + "): ";
 }
 
 }  // namespace
 
-void Dlg_Preferences::savePreferences(const QString& path, const std::vector<Parameter*>& params) {
+void SettingsFile::savePreferences(const QString& path, const std::vector<Parameter*>& params) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
     out().println(where("savePreferences", path) + "can't create the folder " + folder);
@@ -121,7 +121,7 @@ void Dlg_Preferences::savePreferences(const QString& path, const std::vector<Par
   if (!writeWholeFile(path, text.toUtf8(), &error)) out().println(where("savePreferences", path) + error);
 }
 
-void Dlg_Preferences::readPreferences(const QString& path, const std::vector<Parameter*>& params) {
+void SettingsFile::readPreferences(const QString& path, const std::vector<Parameter*>& params) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     out().println(where("readPreferences", path) + file.errorString());
