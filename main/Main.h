@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCursor>
+#include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QRect>
@@ -7,13 +9,21 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "canvas/StatusDisplay.h"
 
+class QAction;
+class QActionGroup;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QToolButton;
 class QWidget;
 
 namespace tavu {
@@ -25,6 +35,7 @@ class KestoCanvas;
 class KestoDocument;
 class KestoUserAgent;
 class MultiPagesDocument;
+class SMenu;
 class WindowOutputStream;
 
 namespace platform {
@@ -45,6 +56,8 @@ class Main : public QObject, public StatusDisplay {
   class MyDropTarget;
   class SelectionModeListener;
   class StatusBarField;
+  struct MenuItemSpec;
+  struct MenuSpec;
 
   // A native library of the program that cannot be loaded: the program
   // cannot run.
@@ -63,6 +76,9 @@ class Main : public QObject, public StatusDisplay {
   static inline const QString NEW_FILE = QStringLiteral("new_file");
   static inline const QString EXT_HTM = QStringLiteral(".htm");
   static inline const QString EXT_HTML = QStringLiteral(".html");
+  // Positions in the cursors.
+  static constexpr int cursorStandart = 0, cursorZoomRectangle = 5, cursorSelectText = 6, cursorSelectElements = 7,
+                       cursorFind = 8;
   static constexpr int SCREEN_LEFT_BORDER = 70, SCREEN_TOP_BORDER = 70, SCREEN_RIGHT_BORDER = 70,
                        SCREEN_BOTTOM_BORDER = 70;
 
@@ -88,6 +104,14 @@ class Main : public QObject, public StatusDisplay {
   KestoCanvas& getCanvas() const { return *svgCanvas; }
   BarcodeManager& getBarcodeManager() const { return *barcodeManager; }
   QLineEdit& getStatusBar() const { return *statusBar; }
+  QMenuBar& getMenuBar() const { return *menuBar; }
+  // None when the ShowToolBar setting was off at start-up.
+  QToolBar* getToolBar() const { return toolBar; }
+  // The menu item of that caption key; none when there is no such item.
+  QAction* getMenuItem(const QString& key) const { return menuItems.value(key); }
+  const QCursor& getCursor(int index) const { return cursors.at(size_t(index)); }
+  // The menus of the menu bar in their order.
+  static const std::vector<MenuSpec>& getMenuTable();
   const MultiPagesDocument* getMultiPagesDocument() const { return multiPagesDocument.get(); }
   const std::optional<QRectF>& getLastViewPort() const { return lastViewPort; }
   const std::optional<QRectF>& getLastPrintPort() const { return lastPrintPort; }
@@ -105,6 +129,9 @@ class Main : public QObject, public StatusDisplay {
   void sayAndDisplay(const QString& text);
   void showStatus(const QString& text) override;
   void updateTitle();
+  // Opens a local page with the desktop's handler; a missing one is
+  // reported in a message box.
+  void showHTMLDoc(const QString& path);
 
   // Pointer modes.
   void setInteractor(AInteractor* interactor);
@@ -151,6 +178,17 @@ class Main : public QObject, public StatusDisplay {
   void buildFrame();
   AFrame* createFrame(bool undecorated);
   QWidget* makeStatusBar();
+  void makeMenuBar();
+  SMenu* makeMenu(const MenuSpec& spec);
+  void addMenuItem(QAction* item, const QKeySequence& accelerator, void (Main::*command)(), QMenu* menu);
+  void makeRecentFilesMenu(QMenu* menu);
+  QToolBar* createToolBar();
+  QToolButton* makeButton(const QString& text, const QString& picturePath);
+  static QIcon getIcon(const QString& picturePath);
+  void initCursors();
+  // Commands.
+  void reload();
+  void selectionModeCommand();
   void showFrame();
   void printArguments(const QString& head, const QString& before, const QString& after) const;
   void updateLookAndFeel();
@@ -184,6 +222,16 @@ class Main : public QObject, public StatusDisplay {
   KestoCanvas* svgCanvas = nullptr;
   QWidget* allStatusBar = nullptr;
   QLineEdit* statusBar = nullptr;
+  QMenuBar* menuBar = nullptr;
+  QToolBar* toolBar = nullptr;
+  SMenu* recentFilesMenu = nullptr;
+  QAction *miNextPage = nullptr, *miPrevPage = nullptr, *miGoToPage = nullptr;
+  QAction* debugWindowMenuItem = nullptr;
+  QAction *miFrameRestore = nullptr, *miFrameMinimize = nullptr, *miFrameMaximize = nullptr;
+  QActionGroup* frameButtonGroup = nullptr;
+  // The items by caption key.
+  QHash<QString, QAction*> menuItems;
+  std::array<QCursor, cursorFind + 1> cursors;
 
   AInteractor* currentInteractor = nullptr;
   std::optional<QRectF> lastViewPort, lastPrintPort;

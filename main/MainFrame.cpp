@@ -16,6 +16,7 @@
 #include "main/Main.h"
 #include "main/MainWindowAdapter.h"
 #include "main/MyDropTarget.h"
+#include "main/NavigableMenuStyle.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
 #include "params/Preferences.h"
@@ -42,14 +43,24 @@ QFont statusBarFont() {
 
 }  // namespace
 
+// The canvas has the keys first: the commands' accelerators act on it.
 void Main::buildFrame() {
   frame = createFrame(Preferences::FrameMaximized.getBoolValue());
+  initCursors();
+  makeMenuBar();
+  frame->setMenuBar(menuBar);
+  if (Preferences::ShowToolBar.getBoolValue()) {
+    toolBar = createToolBar();
+    frame->addToolBar(Qt::TopToolBarArea, toolBar);
+  }
   auto* layout = new QVBoxLayout(contentPanel);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(svgCanvas, 1);
   layout->addWidget(allStatusBar);
   frame->setCentralWidget(contentPanel);
+  svgCanvas->setFocusPolicy(Qt::StrongFocus);
+  svgCanvas->setFocus();
 }
 
 Main::AFrame* Main::createFrame(bool undecorated) {
@@ -64,6 +75,9 @@ Main::AFrame* Main::createFrame(bool undecorated) {
 QWidget* Main::makeStatusBar() {
   statusBar = new QLineEdit;
   statusBar->setReadOnly(true);
+  // Read by assistive technology, never focused: it would take the keys
+  // of the commands.
+  statusBar->setFocusPolicy(Qt::NoFocus);
   statusBar->setFont(statusBarFont());
   QPalette palette = statusBar->palette();
   palette.setColor(QPalette::Base, STATUS_BAR_BACKGROUND);
@@ -90,7 +104,7 @@ void Main::showFrame() {
 
 void Main::updateLookAndFeel() {
   if (QStyle* style = QStyleFactory::create(currentLookAndFeel))
-    QApplication::setStyle(style);
+    QApplication::setStyle(new NavigableMenuStyle(style));
   else
     out().println("Failed loading L&F: no style " + currentLookAndFeel);
 }
@@ -120,7 +134,7 @@ void Main::resetInteractors() {
     currentInteractor->endInteraction();
     currentInteractor = nullptr;
   }
-  svgCanvas->setCursor(Qt::ArrowCursor);
+  svgCanvas->setCursor(cursors[cursorStandart]);
 }
 
 void Main::setSelectionMode() {

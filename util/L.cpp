@@ -20,8 +20,21 @@ std::shared_ptr<L> currentL;
 QString folder;
 QStringList languages;
 
+// Names equal but for case ("selected", "Selected") keep one order, so that
+// the same catalogue is always written the same way.
+class CatalogueOrder : public Comparator<QString> {
+ public:
+  int compare(const QString& a, const QString& b) const override {
+    const int order = caseInsensitive.compare(a, b);
+    return order != 0 ? order : a.compare(b);
+  }
+
+ private:
+  L::StringComparator caseInsensitive;
+};
+
 QStringList sortedCaseInsensitive(QStringList names) {
-  QSort::quickSort(names, 0, names.size() - 1, L::StringComparator());
+  QSort::quickSort(names, 0, names.size() - 1, CatalogueOrder());
   return names;
 }
 

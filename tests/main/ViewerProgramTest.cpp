@@ -161,6 +161,43 @@ TEST_F(ViewerProgram, ATouchedShapeIsSpokenAndShownAndClosingTheFrameEndsTheProg
               testing::HasSubstr("RecentFiles = \"" + canonicalPath(map).toStdString() + "\""));
 }
 
+// The menus by keyboard, heard as the user hears them, then the exit by
+// its accelerator.
+TEST_F(ViewerProgram, TheMenusSpeakTheirItemsWithTheirAcceleratorsAndAltF4EndsTheProgram) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  startLauncher(sourceFolder() + "/data/samples/map.svg");
+  ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
+  launcher::MainFrameFinder finder;
+  ASSERT_TRUE(waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); }));
+  const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
+  ASSERT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+
+  // Each step's keys, and what is heard after them, in order.
+  const std::vector<std::pair<QStringList, QStringList>> steps = {
+      {{"alt+s"}, {"menu: Speech", "Toggle Speech, selected : Control ALT S"}},
+      {{"Down"}, {"Speech Settings... : Control SHIFT S"}},
+      {{"Escape", "Escape", "alt+f"}, {"menu: File", "Open... : Control O"}},
+      {{"Escape", "Escape", "space"}, {"Selection mode"}},
+      {{"alt+F4"}, {"Good bye!"}},
+  };
+  for (const auto& [keys, heard] : steps) {
+    const qsizetype before = spokenTexts().size();
+    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys), 0);
+    EXPECT_TRUE(waitUntil([&] {
+      const QStringList now = spokenTexts().mid(before);
+      qsizetype at = -1;
+      for (const QString& text : heard)
+        if ((at = now.indexOf(text, at + 1)) < 0) return false;
+      return true;
+    })) << keys.join(' ').toStdString() << " gave: " << spokenTexts().mid(before).join(" | ").toStdString();
+  }
+  ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+  EXPECT_EQ(launcher.exitCode(), 0);
+  mainProgram.reset();
+}
+
 // A copy of the viewer in a folder of its own, beside the libraries that
 // are given.
 struct MissingLibrary {
