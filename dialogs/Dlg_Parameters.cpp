@@ -21,10 +21,10 @@ Dlg_Parameters::Dlg_Parameters(QWidget* frame, std::vector<Parameter*> params, c
     : SDialog(frame), rows(std::move(params), this) {
   setWindowTitle(title);
   commonInit();
-  WindowUtils::constrain(this, makeParametersPanel(), 0, 0, 1, 1, WindowUtils::HORIZONTAL, WindowUtils::NORTH, 1, 1,
-                         5, 5, 5, 5);
-  WindowUtils::constrain(this, makeButtonsPanel(), 0, 1, 1, 1, WindowUtils::NONE, WindowUtils::CENTER, 1, 0.1, 2,
-                         2, 2, 2);
+  WindowUtils::constrain(this, makeParametersPanel(), 0, 0, 1, 1, WindowUtils::HORIZONTAL, WindowUtils::NORTH, 1, 1, 5,
+                         5, 5, 5);
+  WindowUtils::constrain(this, makeButtonsPanel(), 0, 1, 1, 1, WindowUtils::NONE, WindowUtils::CENTER, 1, 0.1, 2, 2, 2,
+                         2);
   // Only a button inside its dialog can become the default one.
   okButton->setDefault(true);
   centerDialog();
@@ -42,10 +42,8 @@ QWidget* Dlg_Parameters::makeParametersPanel() {
   const int perPair = rowsFor(count);
   for (int i = 0; i < count; ++i) {
     const int column = 2 * (i / perPair), row = i % perPair;
-    auto* label = new QLabel(rows.parameter(i).getDescription());
-    label->setTextFormat(Qt::PlainText);
-    WindowUtils::constrain(panel, label, column, row, 1, 1, WindowUtils::NONE, WindowUtils::EAST, 0.1, 0, 5, 0, 5,
-                           0);
+    WindowUtils::constrain(panel, rows.makeLabel(i), column, row, 1, 1, WindowUtils::NONE, WindowUtils::EAST, 0.1, 0, 5,
+                           0, 5, 0);
     WindowUtils::constrain(panel, rows.placeEditor(i, panel), column + 1, row, 1, 1, WindowUtils::HORIZONTAL,
                            WindowUtils::WEST, 1, 0, 0, 0, 0, 0);
   }

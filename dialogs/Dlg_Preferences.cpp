@@ -26,10 +26,10 @@ Dlg_Preferences::Dlg_Preferences(std::vector<Parameter*> params, const QString& 
       settingsPath(std::move(settingsPath)),
       launcherPath(std::move(launcherPath)) {
   setWindowTitle(title);
-  WindowUtils::constrain(this, makeRowsPanel(), 0, 0, 1, 1, WindowUtils::HORIZONTAL, WindowUtils::CENTER, 1, 0, 5,
-                         5, 5, 5);
-  WindowUtils::constrain(this, buttons = makeButtonsPanel(), 0, 1, 1, 1, WindowUtils::NONE, WindowUtils::CENTER, 0,
-                         0, 2, 2, 2, 2);
+  WindowUtils::constrain(this, makeRowsPanel(), 0, 0, 1, 1, WindowUtils::HORIZONTAL, WindowUtils::CENTER, 1, 0, 5, 5, 5,
+                         5);
+  WindowUtils::constrain(this, buttons = makeButtonsPanel(), 0, 1, 1, 1, WindowUtils::NONE, WindowUtils::CENTER, 0, 0,
+                         2, 2, 2, 2);
   // Only a button inside its dialog can become the default one.
   okButton->setDefault(true);
   packAndCentre();
@@ -38,11 +38,10 @@ Dlg_Preferences::Dlg_Preferences(std::vector<Parameter*> params, const QString& 
 QWidget* Dlg_Preferences::makeRowsPanel() {
   auto* panel = new QWidget;
   for (int i = 0; i < rows.size(); ++i) {
-    auto* label = new QLabel(rows.parameter(i).getDescription());
-    label->setTextFormat(Qt::PlainText);
-    WindowUtils::constrain(panel, label, 0, i, 1, 1, WindowUtils::NONE, WindowUtils::EAST, 0, 1, 3, 3, 0, 3);
-    WindowUtils::constrain(panel, rows.placeEditor(i, panel), 1, i, 1, 1, WindowUtils::BOTH, WindowUtils::CENTER, 1,
-                           1, 3, 3, 0, 3);
+    WindowUtils::constrain(panel, rows.makeLabel(i), 0, i, 1, 1, WindowUtils::NONE, WindowUtils::EAST, 0, 1, 3, 3, 0,
+                           3);
+    WindowUtils::constrain(panel, rows.placeEditor(i, panel), 1, i, 1, 1, WindowUtils::BOTH, WindowUtils::CENTER, 1, 1,
+                           3, 3, 0, 3);
   }
   return panel;
 }

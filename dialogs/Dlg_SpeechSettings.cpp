@@ -21,12 +21,11 @@ constexpr int BUTTON_GAP = 5;
 }  // namespace
 
 Dlg_SpeechSettings::Dlg_SpeechSettings(QWidget* frame)
-    : SDialog(frame),
-      rows({&Preferences::SpeechVoice, &Preferences::SpeechSpeed, &Preferences::SpeechPitch}, nullptr) {
+    : SDialog(frame), rows({&Preferences::SpeechVoice, &Preferences::SpeechSpeed, &Preferences::SpeechPitch}, nullptr) {
   setWindowTitle(L::get(L::TITLE, QStringLiteral("Speech Settings")));
   WindowUtils::constrain(this, makeRowsPanel(), 0, 0, 1, 1, WindowUtils::HORIZONTAL, WindowUtils::CENTER, 1, 1);
-  WindowUtils::constrain(this, makeButtonsPanel(), 0, 1, 1, 1, WindowUtils::HORIZONTAL, WindowUtils::CENTER, 1, 0,
-                         3, 3, 3, 3);
+  WindowUtils::constrain(this, makeButtonsPanel(), 0, 1, 1, 1, WindowUtils::HORIZONTAL, WindowUtils::CENTER, 1, 0, 3, 3,
+                         3, 3);
   // Only a button inside its dialog can become the default one.
   okButton->setDefault(true);
   initFields();
@@ -35,11 +34,10 @@ Dlg_SpeechSettings::Dlg_SpeechSettings(QWidget* frame)
 QWidget* Dlg_SpeechSettings::makeRowsPanel() {
   auto* panel = new QWidget;
   for (int i = 0; i < rows.size(); ++i) {
-    auto* label = new QLabel(rows.parameter(i).getDescription());
-    label->setTextFormat(Qt::PlainText);
-    WindowUtils::constrain(panel, label, 0, i, 1, 1, WindowUtils::NONE, WindowUtils::EAST, 0.1, 0, 3, 3, 3, 3);
-    WindowUtils::constrain(panel, rows.placeEditor(i, panel), 1, i, 1, 1, WindowUtils::NONE, WindowUtils::WEST, 1, 0,
-                           3, 3, 3, 3);
+    WindowUtils::constrain(panel, rows.makeLabel(i), 0, i, 1, 1, WindowUtils::NONE, WindowUtils::EAST, 0.1, 0, 3, 3, 3,
+                           3);
+    WindowUtils::constrain(panel, rows.placeEditor(i, panel), 1, i, 1, 1, WindowUtils::NONE, WindowUtils::WEST, 1, 0, 3,
+                           3, 3, 3);
   }
   return panel;
 }
@@ -62,8 +60,8 @@ QWidget* Dlg_SpeechSettings::makeButtonsPanel() {
   connect(test, &QPushButton::clicked, this, [this] { guarded([this] { onTest(); }); });
   connect(new QShortcut(Qt::Key_T, this), &QShortcut::activated, this, [this] { guarded([this] { onTest(); }); });
   int column = 0;
-  for (QPushButton* button : {static_cast<QPushButton*>(ok), static_cast<QPushButton*>(cancel),
-                              static_cast<QPushButton*>(test)}) {
+  for (QPushButton* button :
+       {static_cast<QPushButton*>(ok), static_cast<QPushButton*>(cancel), static_cast<QPushButton*>(test)}) {
     grid->addWidget(button, 0, column);
     grid->setColumnStretch(column++, 1);
   }

@@ -1,5 +1,6 @@
 #include "dialogs/ParameterRows.h"
 
+#include <QLabel>
 #include <QWidget>
 
 #include "params/Parameter.h"
@@ -25,6 +26,12 @@ ParameterRows::~ParameterRows() {
     if (listener) field->removeValueChangedListener(listener);
     field->getComponent()->setParent(nullptr);
   }
+}
+
+QLabel* ParameterRows::makeLabel(int i) const {
+  auto* label = new QLabel(parameter(i).getDescription());
+  label->setTextFormat(Qt::PlainText);
+  return label;
 }
 
 QWidget* ParameterRows::placeEditor(int i, QWidget* container) const {

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 namespace tavu {
@@ -25,6 +26,8 @@ class ParameterRows {
   int size() const { return int(param.size()); }
   Parameter& parameter(int i) const { return *param.at(i); }
   ParameterField& editor(int i) const { return *fields.at(i); }
+  // A plain label with the parameter's description.
+  QLabel* makeLabel(int i) const;
   // The editor's widget, made a visible child of container.
   QWidget* placeEditor(int i, QWidget* container) const;
   // Tab goes through the editors in row order, then through the widgets

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Dlg_Parameters, ParameterDialogPairs,
 TEST_F(ParameterDialog, ThirtyParametersStandInTwoColumnPairsOf15) {
   std::vector<std::unique_ptr<ParameterInt>> owned;
   std::vector<Parameter*> params;
-  for (int i = 0; i < 30; ++i) params.push_back(owned.emplace_back(new ParameterInt("p" + QString::number(i), i)).get());
+  for (int i = 0; i < 30; ++i)
+    params.push_back(owned.emplace_back(new ParameterInt("p" + QString::number(i), i)).get());
   Dlg_Parameters dialog(nullptr, params, "Many");
   auto cellOf = [](Parameter* parameter) {
     QWidget* editor = parameter->getEditor()->getComponent();

@@ -121,7 +121,8 @@ class ViewerProgram : public testing::Test {
   // The viewer on the sample map, its frame focused once the map is heard.
   xcb_window_t startOnMap() {
     startLauncher(sourceFolder() + "/data/samples/map.svg");
-    EXPECT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
+    EXPECT_TRUE(waitUntil(
+        [&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
     if (!mainProgram) return 0;
     const xcb_window_t frame = frameOf(*mainProgram);
     EXPECT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
