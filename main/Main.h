@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -31,6 +32,7 @@ namespace tavu {
 class AInteractor;
 class BarcodeData;
 class BarcodeManager;
+class Dlg_Preferences;
 class KestoCanvas;
 class KestoDocument;
 class KestoUserAgent;
@@ -189,6 +191,10 @@ class Main : public QObject, public StatusDisplay {
   // Commands.
   void reload();
   void selectionModeCommand();
+  void onPreferences();
+  void onSpeech();
+  void onSpeechSettings();
+  void showSpeechOverview();
   void showFrame();
   void printArguments(const QString& head, const QString& before, const QString& after) const;
   void updateLookAndFeel();
@@ -234,6 +240,8 @@ class Main : public QObject, public StatusDisplay {
   // The items by caption key.
   QHash<QString, QAction*> menuItems;
   std::array<QCursor, cursorFind + 1> cursors;
+  // Made on first use, kept for the run; it goes with its frame.
+  QPointer<Dlg_Preferences> preferencesDialog;
 
   AInteractor* currentInteractor = nullptr;
   std::optional<QRectF> lastViewPort, lastPrintPort;

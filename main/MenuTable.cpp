@@ -15,8 +15,9 @@ Spec item(const char* key, char16_t mnemonic, QKeySequence accelerator = {}, Com
   return {Spec::ITEM, key, mnemonic, accelerator, command, nullptr};
 }
 
-Spec checkBox(const char* key, char16_t mnemonic, bool (*checked)(), QKeySequence accelerator = {}) {
-  return {Spec::CHECK_BOX, key, mnemonic, accelerator, nullptr, checked};
+Spec checkBox(const char* key, char16_t mnemonic, bool (*checked)(), QKeySequence accelerator = {},
+              Command command = nullptr) {
+  return {Spec::CHECK_BOX, key, mnemonic, accelerator, command, checked};
 }
 
 Spec radio(const char* key, char16_t mnemonic, bool (*checked)()) {
@@ -36,7 +37,8 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
        {item("Open...", u'O', Qt::CTRL | Qt::Key_O), item("Reload...", u'L', Qt::CTRL | Qt::Key_L, &Main::reload),
         item("Open from barcode...", u'B', Qt::CTRL | Qt::Key_B),
         item("Open from index...", u'I', Qt::CTRL | Qt::Key_I), item("Page Setup...", u'G'),
-        item("Print...", u'P', Qt::CTRL | Qt::Key_P), {Spec::SUBMENU, "Recent", u'T'}, item("Preferences...", u'E'),
+        item("Print...", u'P', Qt::CTRL | Qt::Key_P), {Spec::SUBMENU, "Recent", u'T'},
+        item("Preferences...", u'E', {}, &Main::onPreferences),
         item("Exit", u'X', Qt::ALT | Qt::Key_F4, &Main::closeApplication)}},
       {"Edit",
        u'E',
@@ -59,11 +61,12 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
       {"Speech",
        u'S',
        {checkBox("Toggle Speech", u'S', [] { return Preferences::StartWithSpeech.getBoolValue(); },
-                 Qt::CTRL | Qt::ALT | Qt::Key_S),
-        item("Speech Settings...", u'E', Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
+                 Qt::CTRL | Qt::ALT | Qt::Key_S, &Main::onSpeech),
+        item("Speech Settings...", u'E', Qt::CTRL | Qt::SHIFT | Qt::Key_S, &Main::onSpeechSettings)}},
       {"Show",
        u'O',
-       {item("Elements List", u'E', Qt::SHIFT | Qt::Key_E), item("Speech Overview", u'S', Qt::Key_F2),
+       {item("Elements List", u'E', Qt::SHIFT | Qt::Key_E),
+        item("Speech Overview", u'S', Qt::Key_F2, &Main::showSpeechOverview),
         checkBox("Debug Output", u'D', [] { return Preferences::ShowDebugWindow.getBoolValue(); }),
         checkBox("ToolBar", u'T', [] { return Preferences::ShowToolBar.getBoolValue(); })}},
       {"Window",

@@ -52,6 +52,19 @@ std::optional<int> childNamed(qint64 parent, const QString& name) {
   return std::nullopt;
 }
 
+// A process of that name, other than the one given, whose environment
+// holds the setting (other tests may run the same program meanwhile).
+std::optional<int> processNamed(const QString& name, int except, const QByteArray& setting) {
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    bool isNumber = false;
+    const int pid = entry.toInt(&isNumber);
+    if (!isNumber || pid == except) continue;
+    if (QString::fromUtf8(readAll("/proc/" + entry + "/comm")).trimmed() != name) continue;
+    if (readAll("/proc/" + entry + "/environ").split('\0').contains(setting)) return pid;
+  }
+  return std::nullopt;
+}
+
 // The area of the picture with exactly that colour: the inside of a filled
 // shape, not its antialiased edge.
 QRect areaOfColour(const QImage& image, QRgb colour) {
@@ -89,6 +102,57 @@ class ViewerProgram : public testing::Test {
     launcher.setProcessChannelMode(QProcess::ForwardedChannels);
     launcher.start(stageFolder() + "/TavuViewer", {file});
     ASSERT_TRUE(launcher.waitForStarted());
+  }
+  // The keys typed, then texts heard after them in this order, each
+  // beginning as given.
+  void pressAndHear(const QStringList& keys, const QStringList& heard) {
+    const qsizetype before = spokenTexts().size();
+    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys), 0);
+    EXPECT_TRUE(waitUntil([&] {
+      const QStringList now = spokenTexts().mid(before);
+      qsizetype at = 0;
+      for (const QString& text : heard) {
+        while (at < now.size() && !now.at(at).startsWith(text)) ++at;
+        if (at++ >= now.size()) return false;
+      }
+      return true;
+    })) << keys.join(' ').toStdString() << " gave: " << spokenTexts().mid(before).join(" | ").toStdString();
+  }
+  // The viewer on the sample map, its frame focused once the map is heard.
+  xcb_window_t startOnMap() {
+    startLauncher(sourceFolder() + "/data/samples/map.svg");
+    EXPECT_TRUE(waitUntil(
+        [&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
+    if (!mainProgram) return 0;
+    const xcb_window_t frame = frameOf(*mainProgram);
+    EXPECT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
+    focus(frame);
+    return frame;
+  }
+  static xcb_window_t frameOf(int program) {
+    launcher::MainFrameFinder finder;
+    if (!waitUntil([&] { return finder.hasViewableWindowOf(program); })) return 0;
+    return finder.viewableWindowsOf(program).front();
+  }
+  // Without a window manager a closed dialog leaves the focus nowhere.
+  static void focus(xcb_window_t window) {
+    ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(window)}), 0);
+  }
+  static void focusWindowNamed(const QString& title) {
+    QProcess search;
+    search.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
+    ASSERT_TRUE(search.waitForFinished(STEP_MS));
+    const QList<QByteArray> found = search.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(found.size(), 1);
+    focus(found.front().toUInt());
+  }
+  // Alt+F4 on the frame, then the launcher's end.
+  void exitByKeys(xcb_window_t frame) {
+    focus(frame);
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "alt+F4"}), 0);
+    ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+    EXPECT_EQ(launcher.exitCode(), 0);
+    mainProgram.reset();
   }
   QStringList spokenTexts() const {
     QStringList texts;
@@ -172,13 +236,7 @@ TEST_F(ViewerProgram, ATouchedShapeIsSpokenAndShownAndClosingTheFrameEndsTheProg
 TEST_F(ViewerProgram, TheMenusSpeakTheirItemsWithTheirAcceleratorsAndAltF4EndsTheProgram) {
   X11Display display;
   ASSERT_TRUE(display.connected());
-  startLauncher(sourceFolder() + "/data/samples/map.svg");
-  ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
-  launcher::MainFrameFinder finder;
-  ASSERT_TRUE(waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); }));
-  const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
-  ASSERT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
-  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  ASSERT_NE(startOnMap(), 0u);
 
   // Each step's keys, and what is heard after them, in order.
   const std::vector<std::pair<QStringList, QStringList>> steps = {
@@ -188,20 +246,115 @@ TEST_F(ViewerProgram, TheMenusSpeakTheirItemsWithTheirAcceleratorsAndAltF4EndsTh
       {{"Escape", "Escape", "space"}, {"Selection mode"}},
       {{"alt+F4"}, {"Good bye!"}},
   };
-  for (const auto& [keys, heard] : steps) {
-    const qsizetype before = spokenTexts().size();
-    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys), 0);
-    EXPECT_TRUE(waitUntil([&] {
-      const QStringList now = spokenTexts().mid(before);
-      qsizetype at = -1;
-      for (const QString& text : heard)
-        if ((at = now.indexOf(text, at + 1)) < 0) return false;
-      return true;
-    })) << keys.join(' ').toStdString() << " gave: " << spokenTexts().mid(before).join(" | ").toStdString();
-  }
+  for (const auto& [keys, heard] : steps) pressAndHear(keys, heard);
   ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
   EXPECT_EQ(launcher.exitCode(), 0);
   mainProgram.reset();
+}
+
+// The preferences by keyboard: every control says what it is, a typed
+// pointer size and Return close the dialog, and the exit stores it.
+TEST_F(ViewerProgram, PreferencesAnnounceEveryControlAndStoreATypedPointerSize) {
+  const xcb_window_t frame = startOnMap();
+  ASSERT_NE(frame, 0u);
+  const QStringList controls = {"Combo Box User Interface Language Selected en_US",
+                                "Pointer Size: 10",
+                                "Zoom Step: 1.2",
+                                "Pan Step: 0.2",
+                                "CheckBox: Print To Log File, unchecked",
+                                "Combo Box File Dialog Mode Selected Windows",
+                                "Combo Box Screen Mode Selected Fixed",
+                                "Status Bar Font Size: 12",
+                                "CheckBox: Accessibility Mode, checked",
+                                "CheckBox: Speak Print Dialog, unchecked",
+                                "Resolution of Exported Images (dpi): 200",
+                                "Button: OK",
+                                "Button: Cancel",
+                                "Button: Reset to Default Settings"};
+  pressAndHear({"alt+f", "e"}, {controls.front()});
+  pressAndHear(QStringList(13, "Tab"), controls.mid(1));
+  pressAndHear({"Tab", "Tab"}, {controls.front(), "Pointer Size: 10"});
+  pressAndHear({"2", "5", "Return"}, {"2", "5", "Preferences Settings"});
+  exitByKeys(frame);
+  EXPECT_THAT(readAll(settingsFile).toStdString(), testing::HasSubstr("PointerSize = 25\r\n"));
+}
+
+// Reset to Default Settings: No keeps everything; Yes deletes the settings
+// file and a new viewer starts with the defaults.
+TEST_F(ViewerProgram, ResetRestartsTheViewerWithTheDefaultsOnlyAfterYes) {
+  writeFile(settingsFile, "PointerSize = 25\r\n");
+  ASSERT_NE(startOnMap(), 0u);
+  const QString question = "Default settings requires restart. Restart now?";
+  pressAndHear({"alt+f", "e"}, {"Combo Box User Interface Language Selected en_US"});
+  pressAndHear(QStringList(13, "Tab"), {"Button: Reset to Default Settings"});
+  pressAndHear({"Return"}, {question});
+  pressAndHear({"Tab", "Tab", "Return"}, {"Button: Yes", "Button: No"});
+  EXPECT_TRUE(QFile::exists(settingsFile)) << "No keeps the file";
+  focusWindowNamed("Preferences Settings");
+  pressAndHear({"Return"}, {question});
+  const int first = *mainProgram;
+  pressAndHear({"Return"}, {"TAVU is restarting."});
+  ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+  EXPECT_EQ(launcher.exitCode(), 0);
+  EXPECT_FALSE(QFile::exists(settingsFile));
+
+  // The new viewer, started by a launcher of its own.
+  const QByteArray ours = "ZLT_SPEECH_WAV_DIR=" + wavFolder.path().toLocal8Bit();
+  ASSERT_TRUE(waitUntil([&] { return (mainProgram = processNamed("TavuViewerMain", first, ours)).has_value(); }));
+  ASSERT_TRUE(waitUntil([&] { return spokenTexts().count("Welcome to TAVU.") == 2; }));
+  const xcb_window_t frame = frameOf(*mainProgram);
+  ASSERT_NE(frame, 0u);
+  focus(frame);
+  pressAndHear({"alt+F4"}, {"Good bye!"});
+  ASSERT_TRUE(waitUntil([&] { return !processNamed("TavuViewerMain", first, ours).has_value(); }));
+  mainProgram.reset();
+  EXPECT_THAT(readAll(settingsFile).toStdString(), testing::HasSubstr("PointerSize = 10\r\n"));
+}
+
+// Speech off and on again, the speech settings with their test sentence,
+// a faster voice heard shorter, Cancel, and the history.
+TEST_F(ViewerProgram, SpeechCommandsMuteTestAVoiceRestoreItAndShowTheHistory) {
+  const xcb_window_t frame = startOnMap();
+  ASSERT_NE(frame, 0u);
+  const QString test = "This is a test for voice: ";
+  pressAndHear({"ctrl+alt+s", "ctrl+alt+s", "alt+s"}, {"menu: Speech"});
+  pressAndHear({"Escape", "Escape", "ctrl+shift+s"}, {"Combo Box Speech Voice Selected"});
+  const std::optional<Utterance> slow = [&] {
+    pressAndHear({"t"}, {});
+    std::optional<Utterance> found;
+    waitUntil([&] {
+      for (const Utterance& utterance : utterancesIn(wavFolder.path()))
+        if (utterance.text.startsWith(test)) found = utterance;
+      return found.has_value();
+    });
+    return found;
+  }();
+  ASSERT_TRUE(slow);
+  pressAndHear({"Tab"}, {"Speech Speed: 200"});
+  pressAndHear({"4", "0", "0", "Tab", "Tab", "t"}, {"Button: OK", slow->text});
+  const QList<Utterance> all = utterancesIn(wavFolder.path());
+  const Utterance fast =
+      *std::find_if(all.rbegin(), all.rend(), [&](const Utterance& each) { return each.text == slow->text; });
+  ASSERT_NE(fast.wavPath, slow->wavPath);
+  const std::optional<SoundStatistics> slowSound = soxStatistics(slow->wavPath);
+  const std::optional<SoundStatistics> fastSound = soxStatistics(fast.wavPath);
+  ASSERT_TRUE(slowSound && fastSound);
+  EXPECT_LT(fastSound->lengthSeconds, slowSound->lengthSeconds * 0.8);
+  pressAndHear({"Escape"}, {"Voice set to: " + slow->text.mid(test.size())});
+  focus(frame);
+  pressAndHear({"F2"}, {"text overview"});
+  EXPECT_TRUE(waitUntil([&] {
+    return std::ranges::any_of(spokenTexts(), [](const QString& text) {
+      return text.startsWith("text overview") && text.contains("\nmenu: Speech\n");
+    });
+  })) << spokenTexts().join(" | ").toStdString();
+  pressAndHear({"Escape"}, {});
+  focus(frame);
+  pressAndHear({"ctrl+alt+s"}, {});
+  exitByKeys(frame);
+  const std::string stored = readAll(settingsFile).toStdString();
+  EXPECT_THAT(stored, testing::HasSubstr("StartWithSpeech = off\r\n"));
+  EXPECT_THAT(stored, testing::HasSubstr("SpeechSpeed = 200\r\n"));
 }
 
 // A copy of the viewer in a folder of its own, beside the libraries that
