@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
   tavu::setup::SetupDialog dialog(tavu::setup::InstallFolders::ofThisProcess(), log);
   // A run that cannot show the licence installs nothing: not a success.
   if (!dialog.loadLicense()) return 1;
-  dialog.show();
   return dialog.exec();
 }
