@@ -14,6 +14,8 @@ namespace tavu::launcher {
 
 namespace {
 
+using platform::exitCodeOf;
+
 void logLine(const QString& line) { platform::appendLogLine(LOG_FILE, line.toStdString()); }
 
 QString commandText(const std::string& program, const std::vector<std::string>& arguments) {
@@ -59,7 +61,7 @@ int awaitProcessEnd(pid_t pid) {
     if (ended == pid) break;
     if (ended < 0 && errno != EINTR) return -1;
   }
-  const int exitCode = platform::exitCodeOf(status);
+  const int exitCode = exitCodeOf(status);
   logLine(QString::asprintf(" process finished: %d", exitCode));
   return exitCode;
 }
