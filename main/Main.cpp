@@ -26,6 +26,7 @@
 #include "main/DebugWindowListener.h"
 #include "main/MainDocumentListener.h"
 #include "main/MyDropTarget.h"
+#include "main/PrintWorkers.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
 #include "params/Dlg_Preferences.h"
@@ -33,6 +34,7 @@
 #include "platform/Folders.h"
 #include "platform/LogFile.h"
 #include "platform/NativeLibrary.h"
+#include "print/APrint.h"
 #include "print/KestoTextPainter.h"
 #include "speech/Engine.h"
 #include "speech/Speech.h"
@@ -97,6 +99,7 @@ Main::Main(const QStringList& arguments, const QString& programHome)
 }
 
 Main::~Main() {
+  waitForPrints();
   Speech::setBrailleWindow(nullptr);
   if (currentInteractor) currentInteractor->endInteraction();
   if (frame)

@@ -29,12 +29,16 @@ class QWidget;
 namespace tavu {
 
 class AInteractor;
+class APrint;
 class BarcodeData;
 class BarcodeManager;
 class KestoCanvas;
 class KestoDocument;
 class KestoUserAgent;
 class MultiPagesDocument;
+class PrintCalibration;
+class PrintDialog;
+class PrintWorkers;
 class SMenu;
 class WindowOutputStream;
 
@@ -237,6 +241,20 @@ class Main : public QObject, public StatusDisplay {
 
   AInteractor* currentInteractor = nullptr;
   std::optional<QRectF> lastViewPort, lastPrintPort;
+
+  // Printing and the touch pad (MainPrintCommands.cpp).
+ public:
+  // The dialog that every print shows first; tests print to files with it.
+  void setPrintDialog(std::shared_ptr<PrintDialog> dialog);
+  // Waits until the running prints have ended.
+  void waitForPrints();
+
+ private:
+  void print();
+  std::shared_ptr<PrintDialog> printDialog;
+  // Made on first use and kept, with the printer chosen in its dialog.
+  std::shared_ptr<APrint> printer;
+  std::unique_ptr<PrintWorkers> printWorkers;
 };
 
 }  // namespace tavu

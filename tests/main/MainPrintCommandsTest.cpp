@@ -1,0 +1,174 @@
+// The print commands in the program: the view registered in the barcode
+// library before anything prints, the refusals, and the worker that keeps
+// the drawing it prints.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <condition_variable>
+#include <mutex>
+
+#include "barcode/BarcodeData.h"
+#include "barcode/BarcodeManager.h"
+#include "barcode/BarcodePaths.h"
+#include "main/Main.h"
+#include "tests/main/MainFixture.h"
+#include "tests/print/PrintTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestFiles.h"
+
+namespace tavu::test {
+namespace {
+
+using testing::Contains;
+using testing::Not;
+
+// A dialog that holds the print on its worker until the test lets it go,
+// then prints to a file.
+class HeldDialog : public PrintDialog {
+ public:
+  explicit HeldDialog(QString path) : path_(std::move(path)) {}
+  bool show(QPrinter& printer) override {
+    std::unique_lock lock(mutex_);
+    shown_ = true;
+    released_.wait(lock, [this] { return release_; });
+    printer.setOutputFileName(path_);
+    return true;
+  }
+  bool shown() {
+    std::lock_guard lock(mutex_);
+    return shown_;
+  }
+  void release() {
+    std::lock_guard lock(mutex_);
+    release_ = true;
+    released_.notify_all();
+  }
+
+ private:
+  QString path_;
+  std::mutex mutex_;
+  std::condition_variable released_;
+  bool shown_ = false, release_ = false;
+};
+
+class ThrowingDialog : public PrintDialog {
+ public:
+  bool show(QPrinter&) override { throw std::runtime_error("no printer at all"); }
+};
+
+class PrintCommands : public MainFixture {
+ protected:
+  QString library() const { return userFolder() + "/" + Main::DEFAULT_LIBRARY_NAME; }
+  QString pdf() const { return folder.filePath("printed.pdf"); }
+  void startOn(const QByteArray& content) {
+    drawingPath = write("drawing.svg", drawing(content));
+    start({drawingPath});
+  }
+  void printAndWait() {
+    main->getMenuItem(QStringLiteral("Print..."))->trigger();
+    main->waitForPrints();
+  }
+  BarcodeManager savedLibrary() const { return BarcodeManager(library(), userFolder()); }
+  std::shared_ptr<PdfFileDialog> printToFile(bool accept = true) {
+    auto dialog = std::make_shared<PdfFileDialog>(pdf(), accept);
+    main->setPrintDialog(dialog);
+    return dialog;
+  }
+
+  QString drawingPath;
+};
+
+const QByteArray BLACK_SQUARE = "<rect x='0' y='0' width='1000' height='1000' fill='black'/>";
+
+TEST_F(PrintCommands, TheViewIsRegisteredAndSavedOnceAndEachPrintCarriesItsCode) {
+  QFile::remove(library());
+  startOn(BLACK_SQUARE);
+  const auto dialog = printToFile();
+  printAndWait();
+  EXPECT_EQ(dialog->shown, 1);
+  EXPECT_EQ(pdfInfo(pdf(), "Pages"), "1");
+  BarcodeManager saved = savedLibrary();
+  ASSERT_EQ(saved.getCount(), 1);
+  EXPECT_EQ(saved.getDataAtIndex(0).getFilePath(), canonicalPath(drawingPath));
+  EXPECT_EQ(saved.getDataAtIndex(0).getIndex(), 1);
+
+  QFile::remove(pdf());
+  printAndWait();
+  EXPECT_EQ(dialog->shown, 2);
+  EXPECT_EQ(pdfInfo(pdf(), "Pages"), "1");
+  EXPECT_EQ(savedLibrary().getCount(), 1);
+}
+
+TEST_F(PrintCommands, ACancelledPrintDialogPrintsNothingAndKeepsTheSavedRecord) {
+  QFile::remove(library());
+  startOn(BLACK_SQUARE);
+  const auto dialog = printToFile(false);
+  printAndWait();
+  EXPECT_EQ(dialog->shown, 1);
+  EXPECT_FALSE(QFile::exists(pdf()));
+  EXPECT_EQ(savedLibrary().getCount(), 1);
+}
+
+// Each refusal is heard and no dialog opens.
+TEST_F(PrintCommands, AFullLibraryRefusesThePrint) {
+  QStringList lines;
+  for (int index = 1; index <= BarcodeManager::getMaxSize(20, 3); ++index)
+    lines << BarcodeData(folder.filePath("d.svg"), index, 20, QRectF(0, 0, index, 1), QRectF(0.75, 0.5, 10, 7.75), "",
+                         "")
+                 .toSaveString(userFolder());
+  writeFile(library(), (lines.join("\r\n") + "\r\n").toUtf8());
+  const QByteArray before = readAll(library());
+  startOn(BLACK_SQUARE);
+  const auto dialog = printToFile();
+  printAndWait();
+  EXPECT_THAT(spoken(), Contains("barcode library full"));
+  EXPECT_EQ(dialog->shown, 0);
+  EXPECT_EQ(readAll(library()), before);
+}
+
+TEST_F(PrintCommands, ALibraryThatCannotBeSavedRefusesThePrint) {
+  QFile::remove(library());
+  startOn(BLACK_SQUARE);
+  const auto dialog = printToFile();
+  {
+    FileSizeLimit limit(10);
+    printAndWait();
+  }
+  EXPECT_THAT(spoken(), Contains("The barcode library cannot be saved. Nothing is printed."));
+  EXPECT_EQ(dialog->shown, 0);
+  EXPECT_FALSE(QFile::exists(library()));
+}
+
+TEST_F(PrintCommands, APrintFailureIsSpokenAndShown) {
+  startOn(BLACK_SQUARE);
+  main->setPrintDialog(std::make_shared<ThrowingDialog>());
+  printAndWait();
+  EXPECT_THAT(spoken(), Contains("Printing failed."));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return statusBar() == "Printing failed."; }, 10000)) << statusBar().toStdString();
+}
+
+// The canvas drops the first drawing's tree when the second one is shown;
+// the print, held in its dialog meanwhile, still paints the first.
+TEST_F(PrintCommands, APrintPaintsItsDrawingAlthoughAnotherOneIsLoadedMeanwhile) {
+  startOn(BLACK_SQUARE);
+  const auto dialog = std::make_shared<HeldDialog>(pdf());
+  main->setPrintDialog(dialog);
+  main->getMenuItem(QStringLiteral("Print..."))->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->shown(); }, 10000));
+  const QString empty = write("empty.svg", drawing(""));
+  main->loadFile(empty);
+  waitUntilShown(canonicalPath(empty));
+  dialog->release();
+  main->waitForPrints();
+
+  const std::vector<QImage> pages = rasterise(pdf());
+  ASSERT_EQ(pages.size(), 1u);
+  const DotMap page = DotMap::of(pages.front());
+  // The middle of the print port, 0.75, 0.5, 10 by 7.75 inches.
+  EXPECT_EQ(page.at(115, 87), '#');
+}
+
+}  // namespace
+}  // namespace tavu::test
