@@ -29,8 +29,8 @@
 #include "main/PrintWorkers.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
-#include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
+#include "params/SettingsFile.h"
 #include "platform/Folders.h"
 #include "platform/LogFile.h"
 #include "platform/NativeLibrary.h"
@@ -212,7 +212,7 @@ void Main::initScreenPort(const QSize& screen) {
 }
 
 void Main::readSettings() {
-  settingsWritable = Dlg_Preferences::readPreferences(settingsPath, Preferences::settings);
+  settingsWritable = SettingsFile::readPreferences(settingsPath, Preferences::settings);
   L::setLocale(Preferences::UILanguage.getStrippedValue());
   winStream->setVisible(Preferences::ShowDebugWindow.getBoolValue());
 }

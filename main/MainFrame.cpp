@@ -19,8 +19,8 @@
 #include "main/NavigableMenuStyle.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
-#include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
+#include "params/SettingsFile.h"
 #include "platform/LogFile.h"
 #include "speech/Engine.h"
 #include "speech/Speech.h"
@@ -158,7 +158,7 @@ void Main::initFromPreferences() {
 // The delays are timers: the event loop goes on while the goodbye is
 // spoken.
 void Main::closeApplication() {
-  if (settingsWritable) Dlg_Preferences::savePreferences(settingsPath, Preferences::settings);
+  if (settingsWritable) SettingsFile::savePreferences(settingsPath, Preferences::settings);
   Engine::getEngine()->stopMSAA();
   sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Good bye!")));
   L::getCurrentL()->save();
