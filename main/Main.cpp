@@ -26,6 +26,8 @@
 #include "main/DebugWindowListener.h"
 #include "main/MainDocumentListener.h"
 #include "main/MyDropTarget.h"
+#include "main/OnPageSetup.h"
+#include "main/PatternPrintListener.h"
 #include "main/PrintWorkers.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -244,16 +245,32 @@ class Main : public QObject, public StatusDisplay {
 
   // Printing and the touch pad (MainPrintCommands.cpp).
  public:
+  class OnPageSetup;
+  class PatternPrintListener;
+
   // The dialog that every print shows first; tests print to files with it.
+  // The printers made before are dropped.
   void setPrintDialog(std::shared_ptr<PrintDialog> dialog);
+  // The platform's print dialog unless another one was set.
+  std::shared_ptr<PrintDialog> getPrintDialog();
+  // Runs a print job on a worker of its own; a failure is spoken.
+  void startPrint(std::function<void()> job);
   // Waits until the running prints have ended.
   void waitForPrints();
+  OnPageSetup& getPageSetup();
+  PatternPrintListener& getCalibrationPatternPrint();
+  PatternPrintListener& getSetupPatternPrint();
 
  private:
   void print();
+  void pageSetup();
+  void printCalibrationPattern();
+  void printSetupPattern();
   std::shared_ptr<PrintDialog> printDialog;
   // Made on first use and kept, with the printer chosen in its dialog.
   std::shared_ptr<APrint> printer;
+  std::unique_ptr<OnPageSetup> pageSetupCommand;
+  std::unique_ptr<PatternPrintListener> calibrationPatternCommand, setupPatternCommand;
   std::unique_ptr<PrintWorkers> printWorkers;
 };
 

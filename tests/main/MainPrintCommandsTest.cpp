@@ -13,6 +13,9 @@
 #include "barcode/BarcodeManager.h"
 #include "barcode/BarcodePaths.h"
 #include "main/Main.h"
+#include "main/OnPageSetup.h"
+#include "main/PatternPrintListener.h"
+#include "params/Preferences.h"
 #include "tests/main/MainFixture.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/support/FileSizeLimit.h"
@@ -168,6 +171,92 @@ TEST_F(PrintCommands, APrintPaintsItsDrawingAlthoughAnotherOneIsLoadedMeanwhile)
   const DotMap page = DotMap::of(pages.front());
   // The middle of the print port, 0.75, 0.5, 10 by 7.75 inches.
   EXPECT_EQ(page.at(115, 87), '#');
+}
+
+QRectF printPort() {
+  return {Preferences::PrintPortX.getFloatValue(), Preferences::PrintPortY.getFloatValue(),
+          Preferences::PrintPortWidth.getFloatValue(), Preferences::PrintPortHeight.getFloatValue()};
+}
+
+void setPrintPort(const QRectF& port) {
+  Preferences::PrintPortX.setValue(port.x());
+  Preferences::PrintPortY.setValue(port.y());
+  Preferences::PrintPortWidth.setValue(port.width());
+  Preferences::PrintPortHeight.setValue(port.height());
+}
+
+const QRectF DEFAULT_PRINT_PORT(0.75, 0.5, 10, 7.75);
+
+// The steps around the dialog, with the values its editors would write.
+TEST_F(PrintCommands, PageSetupShowsTheMarginsAndGivesBackThePrintPortItStandsFor) {
+  startOn(BLACK_SQUARE);
+  setPrintPort(DEFAULT_PRINT_PORT);
+  Preferences::PrintLandscape.setValue(true);
+  Main::OnPageSetup& setup = main->getPageSetup();
+  setup.begin();
+  EXPECT_DOUBLE_EQ(setup.RightMargin.getFloatValue(), 0.25);
+  EXPECT_DOUBLE_EQ(setup.BottomMargin.getFloatValue(), 0.25);
+  setup.finish(true);
+  EXPECT_EQ(printPort(), DEFAULT_PRINT_PORT);
+}
+
+TEST_F(PrintCommands, TurningThePageTurnsTheMarginsWithIt) {
+  startOn(BLACK_SQUARE);
+  setPrintPort(DEFAULT_PRINT_PORT);
+  Preferences::PrintLandscape.setValue(true);
+  Main::OnPageSetup& setup = main->getPageSetup();
+  setup.begin();
+  Preferences::PrintLandscape.setValue(false);
+  setup.valueChanged({});
+  EXPECT_DOUBLE_EQ(Preferences::PrintPortX.getFloatValue(), 0.25);
+  EXPECT_DOUBLE_EQ(Preferences::PrintPortY.getFloatValue(), 0.75);
+  EXPECT_DOUBLE_EQ(setup.RightMargin.getFloatValue(), 0.5);
+  EXPECT_DOUBLE_EQ(setup.BottomMargin.getFloatValue(), 0.25);
+  setup.finish(true);
+  EXPECT_EQ(printPort(), QRectF(0.25, 0.75, 7.75, 10));
+}
+
+TEST_F(PrintCommands, PageSetupCancelledOrLeavingNoPrintAreaPutsEverySettingBack) {
+  startOn(BLACK_SQUARE);
+  setPrintPort(DEFAULT_PRINT_PORT);
+  Preferences::PrintLandscape.setValue(true);
+  Preferences::PrintFrame.setValue(true);
+  Main::OnPageSetup& setup = main->getPageSetup();
+  for (const bool confirmed : {false, true}) {
+    setup.begin();
+    Preferences::PrintLandscape.setValue(false);
+    setup.valueChanged({});
+    Preferences::PrintFrame.setValue(false);
+    Preferences::PrintPageWidth.setValue(4.0);
+    setup.RightMargin.setValue(5.0);
+    setup.finish(confirmed);
+    EXPECT_EQ(printPort(), DEFAULT_PRINT_PORT) << confirmed;
+    EXPECT_TRUE(Preferences::PrintLandscape.getBoolValue());
+    EXPECT_TRUE(Preferences::PrintFrame.getBoolValue());
+    EXPECT_DOUBLE_EQ(Preferences::PrintPageWidth.getFloatValue(), 8.5);
+  }
+  EXPECT_THAT(spoken(), Contains("The margins leave no print area."));
+}
+
+TEST_F(PrintCommands, APatternOfNoSizeIsRefusedAndACancelledOnePutsTheRectangleBack) {
+  startOn(BLACK_SQUARE);
+  const auto dialog = printToFile();
+  Main::PatternPrintListener& pattern = main->getCalibrationPatternPrint();
+  for (const bool confirmed : {false, true}) {
+    pattern.begin();
+    Preferences::CalibrationPrintWidth.setValue(0.0);
+    pattern.finish(confirmed);
+    main->waitForPrints();
+    EXPECT_DOUBLE_EQ(Preferences::CalibrationPrintWidth.getFloatValue(), 7);
+  }
+  EXPECT_THAT(spoken(), Contains("The pattern has no size."));
+  EXPECT_EQ(dialog->shown, 0);
+
+  pattern.begin();
+  pattern.finish(true);
+  main->waitForPrints();
+  EXPECT_EQ(dialog->shown, 1);
+  EXPECT_EQ(pdfInfo(pdf(), "Pages"), "1");
 }
 
 }  // namespace
