@@ -86,6 +86,8 @@ class Main : public QObject, public StatusDisplay {
                        cursorFind = 8;
   static constexpr int SCREEN_LEFT_BORDER = 70, SCREEN_TOP_BORDER = 70, SCREEN_RIGHT_BORDER = 70,
                        SCREEN_BOTTOM_BORDER = 70;
+  // The smallest accepted size of a rectangle given with the pointer.
+  static constexpr int RECTANGLE_TOLERANCE = 15;
 
   // Runs the whole start-up: the program's folders and libraries, the
   // catalogue, the settings, speech, the frame shown, the first file
@@ -255,8 +257,15 @@ class Main : public QObject, public StatusDisplay {
   std::shared_ptr<PrintDialog> getPrintDialog();
   // Runs a print job on a worker of its own; a failure is spoken.
   void startPrint(std::function<void()> job);
-  // Waits until the running prints have ended.
+  // Waits until the running prints and the set-up tool have ended.
   void waitForPrints();
+  // The calibrations from the corners touched on the screen: of the
+  // calibration pattern, or of the print port of the printed drawing.
+  // Corners closer than RECTANGLE_TOLERANCE change nothing.
+  void calibrateFromPattern(const std::array<QPoint, 2>& corners);
+  void calibrateFromImage(const std::array<QPoint, 2>& corners);
+  // The touch-pad maker's set-up tool of the installation.
+  QString getTAVUTouchpadSetupPath() const;
   OnPageSetup& getPageSetup();
   PatternPrintListener& getCalibrationPatternPrint();
   PatternPrintListener& getSetupPatternPrint();
@@ -266,6 +275,11 @@ class Main : public QObject, public StatusDisplay {
   void pageSetup();
   void printCalibrationPattern();
   void printSetupPattern();
+  void calibrateTouchPad();
+  void calibrateFromCurrentImage();
+  void performInitialTouchpadSetup();
+  bool areCornersApart(const std::array<QPoint, 2>& corners);
+  QRect canvasOnScreen() const;
   std::shared_ptr<PrintDialog> printDialog;
   // Made on first use and kept, with the printer chosen in its dialog.
   std::shared_ptr<APrint> printer;
