@@ -266,6 +266,9 @@ class Main : public QObject, public StatusDisplay {
   void calibrateFromImage(const std::array<QPoint, 2>& corners);
   // The touch-pad maker's set-up tool of the installation.
   QString getTAVUTouchpadSetupPath() const;
+  // Opens the document and view of a barcode read from a sheet, or says
+  // that the library has none.
+  void openBarcode(const std::vector<int>& code);
   OnPageSetup& getPageSetup();
   PatternPrintListener& getCalibrationPatternPrint();
   PatternPrintListener& getSetupPatternPrint();
@@ -278,6 +281,7 @@ class Main : public QObject, public StatusDisplay {
   void calibrateTouchPad();
   void calibrateFromCurrentImage();
   void performInitialTouchpadSetup();
+  void openFromBarcode();
   bool areCornersApart(const std::array<QPoint, 2>& corners);
   QRect canvasOnScreen() const;
   std::shared_ptr<PrintDialog> printDialog;

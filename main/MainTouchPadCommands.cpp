@@ -4,10 +4,15 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "barcode/BarcodeData.h"
+#include "barcode/BarcodeManager.h"
 #include "canvas/KestoCanvas.h"
 #include "canvas/KestoUtils.h"
 #include "canvas/TraceText.h"
+#include "dialogs/Dlg_Message.h"
+#include "dialogs/Dlg_ReadBarcode.h"
 #include "dialogs/Dlg_TouchPadSetup.h"
+#include "main/AFrame.h"
 #include "main/Main.h"
 #include "params/Preferences.h"
 #include "util/Exec.h"
@@ -111,6 +116,29 @@ void Main::performInitialTouchpadSetup() {
     if (!Exec::exec(tool, {}, true, false))
       sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("The touch pad set-up failed.")));
   });
+}
+
+// The strip of the settings on the screen: the sheet maps onto the canvas,
+// which lies somewhere on the screen.
+void Main::openFromBarcode() {
+  setSelectionMode();
+  canDiscardChanges();
+  const QRectF strip(Preferences::BarcodeX.getFloatValue(), Preferences::BarcodeY.getFloatValue(),
+                     Preferences::BarcodeWidth.getFloatValue(), Preferences::BarcodeHeight.getFloatValue());
+  const QRectF onScreen = KestoUtils::getTransformedRect(strip, svgCanvas->getScreenTransform())
+                              .translated(svgCanvas->mapToGlobal(QPoint(0, 0)));
+  if (const auto code = Dlg_ReadBarcode::getBarcode(onScreen, BarcodeManager::codeRange, BarcodeManager::codeSize))
+    openBarcode(*code);
+}
+
+void Main::openBarcode(const std::vector<int>& code) {
+  QString trace = QStringLiteral(" barcode: ");
+  for (const int slot : code) trace += " " + QString::number(slot);
+  out().println(trace);
+  if (const std::optional<BarcodeData> record = barcodeManager->getData(code))
+    loadFile(*record);
+  else
+    Dlg_Message::show(frame, L::get(L::MESSAGE, QStringLiteral("no data found for this barcode.")));
 }
 
 }  // namespace tavu

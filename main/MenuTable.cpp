@@ -34,7 +34,7 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
       {"File",
        u'F',
        {item("Open...", u'O', Qt::CTRL | Qt::Key_O), item("Reload...", u'L', Qt::CTRL | Qt::Key_L, &Main::reload),
-        item("Open from barcode...", u'B', Qt::CTRL | Qt::Key_B),
+        item("Open from barcode...", u'B', Qt::CTRL | Qt::Key_B, &Main::openFromBarcode),
         item("Open from index...", u'I', Qt::CTRL | Qt::Key_I), item("Page Setup...", u'G', {}, &Main::pageSetup),
         item("Print...", u'P', Qt::CTRL | Qt::Key_P, &Main::print), {Spec::SUBMENU, "Recent", u'T'}, item("Preferences...", u'E'),
         item("Exit", u'X', Qt::ALT | Qt::Key_F4, &Main::closeApplication)}},

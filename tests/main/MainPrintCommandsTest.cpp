@@ -259,5 +259,23 @@ TEST_F(PrintCommands, APatternOfNoSizeIsRefusedAndACancelledOnePutsTheRectangleB
   EXPECT_EQ(pdfInfo(pdf(), "Pages"), "1");
 }
 
+// The sheet printed, then its barcode read while another drawing is shown.
+TEST_F(PrintCommands, ABarcodeReadOpensItsDrawingAndAnUnknownOneIsReported) {
+  QFile::remove(library());
+  startOn(BLACK_SQUARE);
+  printToFile();
+  printAndWait();
+  const std::vector<int> code = savedLibrary().getDataAtIndex(0).getBarcode();
+  const QString other = write("other.svg", drawing(""));
+  main->loadFile(other);
+  waitUntilShown(canonicalPath(other));
+  main->openBarcode(code);
+  waitUntilShown(canonicalPath(drawingPath));
+
+  main->openBarcode({17, 18, 19});
+  const QString log = QString::fromUtf8(readAll(qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/NorvaneTavuViewer.log"));
+  EXPECT_TRUE(log.contains("no data found for this barcode.")) << log.right(300).toStdString();
+}
+
 }  // namespace
 }  // namespace tavu::test
