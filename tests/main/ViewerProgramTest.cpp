@@ -219,9 +219,9 @@ class PdfQueue {
     QDir(output).removeRecursively();
   }
   bool add() {
-    if (QProcess::execute("lpstat", {"-r"}) != 0) {
+    if (!schedulerRunning()) {
       QProcess::startDetached("cupsd", {});
-      if (!waitUntil([] { return QProcess::execute("lpstat", {"-r"}) == 0; })) return false;
+      if (!waitUntil(schedulerRunning)) return false;
     }
     output = "/var/spool/tavu-test/" + name;
     if (!QDir().mkpath(output)) return false;
@@ -245,6 +245,12 @@ class PdfQueue {
   const QString name;
 
  private:
+  // lpstat answers 0 either way.
+  static bool schedulerRunning() {
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-r"});
+    return lpstat.waitForFinished(STEP_MS) && lpstat.readAllStandardOutput().startsWith("scheduler is running");
+  }
   QString configuration() const { return "/etc/cups/cups-pdf-" + name + ".conf"; }
   QString output;
   bool added = false;
