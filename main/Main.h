@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,6 +31,7 @@ class QWidget;
 namespace tavu {
 
 class AInteractor;
+class APrint;
 class BarcodeData;
 class BarcodeManager;
 class Dlg_Preferences;
@@ -37,6 +39,9 @@ class KestoCanvas;
 class KestoDocument;
 class KestoUserAgent;
 class MultiPagesDocument;
+class PrintCalibration;
+class PrintDialog;
+class PrintWorkers;
 class SMenu;
 class WindowOutputStream;
 
@@ -83,6 +88,8 @@ class Main : public QObject, public StatusDisplay {
                        cursorFind = 8;
   static constexpr int SCREEN_LEFT_BORDER = 70, SCREEN_TOP_BORDER = 70, SCREEN_RIGHT_BORDER = 70,
                        SCREEN_BOTTOM_BORDER = 70;
+  // The smallest accepted size of a rectangle given with the pointer.
+  static constexpr int RECTANGLE_TOLERANCE = 15;
 
   // Runs the whole start-up: the program's folders and libraries, the
   // catalogue, the settings, speech, the frame shown, the first file
@@ -245,6 +252,52 @@ class Main : public QObject, public StatusDisplay {
 
   AInteractor* currentInteractor = nullptr;
   std::optional<QRectF> lastViewPort, lastPrintPort;
+
+  // Printing and the touch pad (MainPrintCommands.cpp).
+ public:
+  class OnPageSetup;
+  class PatternPrintListener;
+
+  // The dialog that every print shows first; tests print to files with it.
+  // The printers made before are dropped.
+  void setPrintDialog(std::shared_ptr<PrintDialog> dialog);
+  // The platform's print dialog unless another one was set.
+  std::shared_ptr<PrintDialog> getPrintDialog();
+  // Runs a print job on a worker of its own; a failure is spoken.
+  void startPrint(std::function<void()> job);
+  // Waits until the running prints and the set-up tool have ended.
+  void waitForPrints();
+  // The calibrations from the corners touched on the screen: of the
+  // calibration pattern, or of the print port of the printed drawing.
+  // Corners closer than RECTANGLE_TOLERANCE change nothing.
+  void calibrateFromPattern(const std::array<QPoint, 2>& corners);
+  void calibrateFromImage(const std::array<QPoint, 2>& corners);
+  // The touch-pad maker's set-up tool of the installation.
+  QString getTAVUTouchpadSetupPath() const;
+  // Opens the document and view of a barcode read from a sheet, or says
+  // that the library has none.
+  void openBarcode(const std::vector<int>& code);
+  OnPageSetup& getPageSetup();
+  PatternPrintListener& getCalibrationPatternPrint();
+  PatternPrintListener& getSetupPatternPrint();
+
+ private:
+  void print();
+  void pageSetup();
+  void printCalibrationPattern();
+  void printSetupPattern();
+  void calibrateTouchPad();
+  void calibrateFromCurrentImage();
+  void performInitialTouchpadSetup();
+  void openFromBarcode();
+  bool areCornersApart(const std::array<QPoint, 2>& corners);
+  QRect canvasOnScreen() const;
+  std::shared_ptr<PrintDialog> printDialog;
+  // Made on first use and kept, with the printer chosen in its dialog.
+  std::shared_ptr<APrint> printer;
+  std::unique_ptr<OnPageSetup> pageSetupCommand;
+  std::unique_ptr<PatternPrintListener> calibrationPatternCommand, setupPatternCommand;
+  std::unique_ptr<PrintWorkers> printWorkers;
 };
 
 }  // namespace tavu

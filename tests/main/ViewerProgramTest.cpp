@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <unistd.h>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "native/launcher/MainFrameFinder.h"
 #include "tests/main/AccessibleTexts.h"
 #include "tests/main/X11Display.h"
+#include "tests/print/PrintTestSupport.h"
 #include "tests/support/SpeechServerProcess.h"
 #include "tests/support/TestFiles.h"
 
@@ -355,6 +358,101 @@ TEST_F(ViewerProgram, SpeechCommandsMuteTestAVoiceRestoreItAndShowTheHistory) {
   const std::string stored = readAll(settingsFile).toStdString();
   EXPECT_THAT(stored, testing::HasSubstr("StartWithSpeech = off\r\n"));
   EXPECT_THAT(stored, testing::HasSubstr("SpeechSpeed = 200\r\n"));
+}
+
+// A CUPS queue of this test's own, writing PDF files with cups-pdf into a
+// folder of its own; the scheduler is started when it is not running.
+class PdfQueue {
+ public:
+  PdfQueue() : name(QStringLiteral("tavu_test_%1").arg(QCoreApplication::applicationPid())) {}
+  ~PdfQueue() {
+    if (!added) return;
+    QProcess::execute("lpadmin", {"-x", name});
+    QFile::remove(configuration());
+    QDir(output).removeRecursively();
+  }
+  bool add() {
+    if (!schedulerRunning()) {
+      QProcess::startDetached("cupsd", {});
+      if (!waitUntil(schedulerRunning)) return false;
+    }
+    output = "/var/spool/tavu-test/" + name;
+    if (!QDir().mkpath(output)) return false;
+    writeFile(configuration(), ("Out " + output + "\nLabel 0\n").toUtf8());
+    added = QProcess::execute("lpadmin", {"-p", name, "-v", "cups-pdf:/" + name, "-E", "-m",
+                                          "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"}) == 0;
+    return added;
+  }
+  // The one file the queue wrote, once it is whole.
+  std::optional<QString> printedFile() const {
+    std::optional<QString> file;
+    waitUntil([&] {
+      const QStringList files = QDir(output).entryList({"*.pdf"}, QDir::Files);
+      if (files.size() != 1 || QProcess::execute("pdfinfo", {QDir(output).filePath(files.front())}) != 0) return false;
+      file = QDir(output).filePath(files.front());
+      return true;
+    });
+    return file;
+  }
+
+  const QString name;
+
+ private:
+  // lpstat answers 0 either way.
+  static bool schedulerRunning() {
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-r"});
+    return lpstat.waitForFinished(STEP_MS) && lpstat.readAllStandardOutput().startsWith("scheduler is running");
+  }
+  QString configuration() const { return "/etc/cups/cups-pdf-" + name + ".conf"; }
+  QString output;
+  bool added = false;
+};
+
+TEST_F(ViewerProgram, CtrlPAndReturnPrintTheDrawingWithItsBarcodeOnACupsQueue) {
+  if (geteuid() != 0 || QStandardPaths::findExecutable("lpadmin").isEmpty() ||
+      !QFile::exists("/usr/lib/cups/backend/cups-pdf"))
+    GTEST_SKIP() << "needs root and CUPS with cups-pdf (tools/install-deps)";
+  PdfQueue queue;
+  ASSERT_TRUE(queue.add());
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QFile::remove(QDir::homePath() + "/TAVU/default.tavu");
+  qputenv("LPDEST", queue.name.toUtf8());
+  const QString map = sourceFolder() + "/data/samples/map.svg";
+  startLauncher(map);
+  qunsetenv("LPDEST");
+  ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
+  launcher::MainFrameFinder finder;
+  ASSERT_TRUE(waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); }));
+  const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
+  ASSERT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+p"}), 0);
+  ASSERT_TRUE(waitUntil([&] { return QProcess::execute("xdotool", {"search", "--name", "^Print$"}) == 0; }));
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "--delay", "200", "Return"}), 0);
+
+  const std::optional<QString> printed = queue.printedFile();
+  ASSERT_TRUE(printed);
+  const std::vector<QImage> pages = rasterise(*printed);
+  ASSERT_EQ(pages.size(), 1u);
+  // Letter at one pixel per dot; CUPS turns the landscape page a quarter
+  // counter-clockwise onto the portrait sheet, so dot (x, y) of the page
+  // lies at (y, 219 - x). Index 1 has the code 0, 1, 2, whose dots stand at
+  // x 72 + 36 v points on the strip's middle line, 21.6.
+  ASSERT_EQ(pages.front().size(), QSize(170, 220));
+  for (const int slot : {0, 1, 2}) {
+    const int x = qRound((72 + 36 * slot) / 3.6), y = qRound(21.6 / 3.6);
+    EXPECT_LT(qGray(pages.front().pixel(y, 219 - x)), 64) << slot;
+    EXPECT_GT(qGray(pages.front().pixel(y, 219 - x - 3)), 192) << "a dot beside slot " << slot;
+  }
+  const QString library = QString::fromUtf8(readAll(QDir::homePath() + "/TAVU/default.tavu"));
+  EXPECT_EQ(library.count("<BarcodeData"), 1) << library.toStdString();
+  EXPECT_TRUE(library.contains("index=\"1\"")) << library.toStdString();
+
+  display.requestClose(frame);
+  ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+  mainProgram.reset();
 }
 
 // A copy of the viewer in a folder of its own, beside the libraries that
