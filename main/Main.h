@@ -138,6 +138,17 @@ class Main : public QObject, public StatusDisplay {
   void resetInteractors();
   void setSelectionMode();
 
+  // Exploration: Find Element, the elements list and form fields.
+  class FindElementListener;
+  FindElementListener& getFindElementListener();
+
+ private:
+  void findElementCommand();
+  // Made on first use; a child of this object.
+  FindElementListener* findElementListener = nullptr;
+
+ public:
+
   // Loading (the loads finish later, on the canvas's own threads).
   // A drawing or, by its extension, a page index whose first page is
   // shown; a relative path is taken in the user folder.

@@ -41,7 +41,7 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
       {"Edit",
        u'E',
        {item("Say Selection", u'S', Qt::CTRL | Qt::Key_D), item("Select Text", u'T', Qt::CTRL | Qt::Key_T),
-        item("Select Elements", u'E', Qt::CTRL | Qt::Key_E), item("Find Element", u'F', Qt::Key_F3),
+        item("Select Elements", u'E', Qt::CTRL | Qt::Key_E), item("Find Element", u'F', Qt::Key_F3, &Main::findElementCommand),
         item("Selection Mode", u'S', Qt::Key_Space, &Main::selectionModeCommand)}},
       {"View",
        u'V',
