@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QRectF>
 #include <QSize>
@@ -31,6 +32,7 @@ namespace tavu {
 class AInteractor;
 class BarcodeData;
 class BarcodeManager;
+class Dlg_ChildrenViewer;
 class KestoCanvas;
 class KestoDocument;
 class KestoUserAgent;
@@ -140,12 +142,18 @@ class Main : public QObject, public StatusDisplay {
 
   // Exploration: Find Element, the elements list and form fields.
   class FindElementListener;
+  class ChildrenViewerSelectionListener;
   FindElementListener& getFindElementListener();
+  // None before the first Elements List command.
+  Dlg_ChildrenViewer* getChildrenViewer() const;
 
  private:
   void findElementCommand();
+  void showChildrenDialog();
   // Made on first use; a child of this object.
   FindElementListener* findElementListener = nullptr;
+  // The frame owns it.
+  QPointer<Dlg_ChildrenViewer> dlg_childrenViewer;
 
  public:
 

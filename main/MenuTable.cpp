@@ -63,7 +63,7 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
         item("Speech Settings...", u'E', Qt::CTRL | Qt::SHIFT | Qt::Key_S)}},
       {"Show",
        u'O',
-       {item("Elements List", u'E', Qt::SHIFT | Qt::Key_E), item("Speech Overview", u'S', Qt::Key_F2),
+       {item("Elements List", u'E', Qt::SHIFT | Qt::Key_E, &Main::showChildrenDialog), item("Speech Overview", u'S', Qt::Key_F2),
         checkBox("Debug Output", u'D', [] { return Preferences::ShowDebugWindow.getBoolValue(); }),
         checkBox("ToolBar", u'T', [] { return Preferences::ShowToolBar.getBoolValue(); })}},
       {"Window",
