@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QDomElement>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -146,6 +147,20 @@ class Main : public QObject, public StatusDisplay {
   FindElementListener& getFindElementListener();
   // None before the first Elements List command.
   Dlg_ChildrenViewer* getChildrenViewer() const;
+  // The id of a text element that is a form field: this, then the id of
+  // the text element that labels it.
+  static inline const QString ZLTFORM_PREFIX = QStringLiteral("zltform_");
+  // The "UI_DESCRIPTION" key of a field without a label.
+  static inline const QString DEFAULT_DESC = QStringLiteral("form field");
+  static bool isFormField(const QDomElement& element);
+  // The first element of the nodes whose attribute is exactly value.
+  static QDomElement getElementWithAttribute(const QDomNodeList& nodes, const QString& name, const QString& value);
+  // Asks for the field's text; after OK the field holds exactly that text
+  // and the drawing is built anew.
+  void fillFormField(const QDomElement& field);
+  // The first text child takes the text; the other children that carry
+  // text go.
+  static void writeFormField(QDomElement field, const QString& text);
 
  private:
   void findElementCommand();
