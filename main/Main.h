@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QDomElement>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -34,6 +35,7 @@ class AInteractor;
 class APrint;
 class BarcodeData;
 class BarcodeManager;
+class Dlg_ChildrenViewer;
 class Dlg_Preferences;
 class KestoCanvas;
 class KestoDocument;
@@ -146,6 +148,37 @@ class Main : public QObject, public StatusDisplay {
   void setInteractor(AInteractor* interactor);
   void resetInteractors();
   void setSelectionMode();
+
+  // Exploration: Find Element, the elements list and form fields.
+  class FindElementListener;
+  class ChildrenViewerSelectionListener;
+  FindElementListener& getFindElementListener();
+  // None before the first Elements List command.
+  Dlg_ChildrenViewer* getChildrenViewer() const;
+  // The id of a text element that is a form field: this, then the id of
+  // the text element that labels it.
+  static inline const QString ZLTFORM_PREFIX = QStringLiteral("zltform_");
+  // The "UI_DESCRIPTION" key of a field without a label.
+  static inline const QString DEFAULT_DESC = QStringLiteral("form field");
+  static bool isFormField(const QDomElement& element);
+  // The first element of the nodes whose attribute is exactly value.
+  static QDomElement getElementWithAttribute(const QDomNodeList& nodes, const QString& name, const QString& value);
+  // Asks for the field's text; after OK the field holds exactly that text
+  // and the drawing is built anew.
+  void fillFormField(const QDomElement& field);
+  // The first text child takes the text; the other children that carry
+  // text go.
+  static void writeFormField(QDomElement field, const QString& text);
+
+ private:
+  void findElementCommand();
+  void showChildrenDialog();
+  // Made on first use; a child of this object.
+  FindElementListener* findElementListener = nullptr;
+  // The frame owns it.
+  QPointer<Dlg_ChildrenViewer> dlg_childrenViewer;
+
+ public:
 
   // Loading (the loads finish later, on the canvas's own threads).
   // A drawing or, by its extension, a page index whose first page is

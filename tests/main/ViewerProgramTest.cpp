@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 #include "barcode/BarcodePaths.h"
@@ -76,6 +77,40 @@ QRect areaOfColour(const QImage& image, QRgb colour) {
     for (int x = 0; x < image.width(); ++x)
       if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) area |= QRect(x, y, 1, 1);
   return area;
+}
+
+// The bounds of each connected area with exactly that colour, largest
+// first.
+QList<QRect> areasOfColour(const QImage& image, QRgb colour) {
+  const auto matches = [&](int x, int y) { return (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff); };
+  std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
+  QList<std::pair<qint64, QRect>> areas;
+  for (int y0 = 0; y0 < image.height(); ++y0)
+    for (int x0 = 0; x0 < image.width(); ++x0) {
+      if (seen[size_t(y0) * size_t(image.width()) + size_t(x0)] || !matches(x0, y0)) continue;
+      QRect bounds;
+      qint64 count = 0;
+      std::vector<QPoint> stack{{x0, y0}};
+      seen[size_t(y0) * size_t(image.width()) + size_t(x0)] = true;
+      while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        bounds |= QRect(p, QSize(1, 1));
+        ++count;
+        for (const QPoint& n : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+          if (!image.rect().contains(n)) continue;
+          const size_t at = size_t(n.y()) * size_t(image.width()) + size_t(n.x());
+          if (seen[at] || !matches(n.x(), n.y())) continue;
+          seen[at] = true;
+          stack.push_back(n);
+        }
+      }
+      areas.append({count, bounds});
+    }
+  std::sort(areas.begin(), areas.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  QList<QRect> result;
+  for (const auto& area : areas) result.append(area.second);
+  return result;
 }
 
 class ViewerProgram : public testing::Test {
@@ -156,6 +191,45 @@ class ViewerProgram : public testing::Test {
     ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
     EXPECT_EQ(launcher.exitCode(), 0);
     mainProgram.reset();
+  }
+  // Starts the viewer on the file and waits until it has said that it is
+  // loaded and its frame has the focus; the frame.
+  xcb_window_t startFocused(const QString& file, const QString& loaded) {
+    startLauncher(file);
+    [&] { ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); })); }();
+    launcher::MainFrameFinder finder;
+    if (!mainProgram || !waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); })) return 0;
+    const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
+    if (!waitForUtterance(wavFolder.path(), loaded, 30s)) return 0;
+    if (QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}) != 0) return 0;
+    return frame;
+  }
+  // True once the texts are heard in that order after the first before
+  // utterances; otherwise says what was heard.
+  testing::AssertionResult heardAfter(qsizetype before, const QStringList& heard) const {
+    const bool all = waitUntil([&] {
+      const QStringList now = spokenTexts().mid(before);
+      qsizetype at = -1;
+      for (const QString& text : heard)
+        if ((at = now.indexOf(text, at + 1)) < 0) return false;
+      return true;
+    });
+    if (all) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "awaited: " << heard.join(" | ").toStdString()
+                                       << "\nheard: " << spokenTexts().mid(before).join(" | ").toStdString();
+  }
+  // Keys, or a click when the point is given, then the texts heard in order.
+  testing::AssertionResult keysGive(const QStringList& keys, const QStringList& heard) const {
+    const qsizetype before = spokenTexts().size();
+    if (QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys) != 0)
+      return testing::AssertionFailure() << "xdotool key " << keys.join(' ').toStdString();
+    return heardAfter(before, heard);
+  }
+  testing::AssertionResult clickGives(const QPoint& at, const QStringList& heard) const {
+    const qsizetype before = spokenTexts().size();
+    if (QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}) != 0)
+      return testing::AssertionFailure() << "xdotool click";
+    return heardAfter(before, heard);
   }
   QStringList spokenTexts() const {
     QStringList texts;
@@ -453,6 +527,108 @@ TEST_F(ViewerProgram, CtrlPAndReturnPrintTheDrawingWithItsBarcodeOnACupsQueue) {
   display.requestClose(frame);
   ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
   mainProgram.reset();
+}
+
+// Maps the drawing's units to the screen by a filled rectangle that shows
+// as an area of one colour: its inside in the drawing, and on the screen.
+class ScreenMapping {
+ public:
+  ScreenMapping(const QRectF& inDrawing, const QRect& onScreen)
+      : origin(inDrawing.topLeft()), at(onScreen.topLeft()), scale(onScreen.width() / inDrawing.width()) {}
+  QPoint operator()(const QPointF& point) const { return (at + (point - origin) * scale).toPoint(); }
+
+ private:
+  QPointF origin, at;
+  double scale;
+};
+
+// F3, Down through the titles, Return, then touches that are led to the
+// element: a group found by a touch on its rectangle, a leaf by one on
+// itself. Then the elements list on the document level, walked with Enter,
+// type-ahead and Backspace.
+TEST_F(ViewerProgram, FindElementLeadsTouchesToTheChosenElementAndTheElementsListWalksTheTree) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  const xcb_window_t frame = startFocused(sourceFolder() + "/data/samples/map.svg", "Document loaded. Title: Town map");
+  ASSERT_NE(frame, 0u);
+  // The school's rectangle, stroke 6 wide, inside its outline.
+  const QRect school = areaOfColour(display.screenshot(), qRgb(0xff, 0xd2, 0x7f));
+  ASSERT_GT(school.width(), 100);
+  const ScreenMapping map(QRectF(723, 63, 314, 254), school);
+
+  EXPECT_TRUE(keysGive({"shift+e"}, {"List of Graphics elements.", "List of Graphics elements.selected element: svg. Town map. "}));
+  EXPECT_TRUE(keysGive({"Return"}, {"opening children", "parent element"}));
+  EXPECT_TRUE(keysGive({"s"}, {"group. School. school"}));
+  EXPECT_TRUE(keysGive({"Return"}, {"opening children", "parent element"}));
+  EXPECT_TRUE(keysGive({"BackSpace"}, {"opening parent element", "group. School. school"}));
+  EXPECT_TRUE(keysGive({"Escape"}, {}));
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+
+  EXPECT_TRUE(keysGive({"F3"}, {"List: list of elements,selected: none"}));
+  EXPECT_TRUE(keysGive({"Down", "Down", "Down"}, {"River", "Main street", "Park"}));
+  EXPECT_TRUE(keysGive({"Down", "Down", "Down", "Down"}, {"Pond", "Oak tree", "Pine tree", "School"}));
+  EXPECT_TRUE(keysGive({"Return"}, {"Finding Element: School. Press space to finish."}));
+  EXPECT_TRUE(clickGives(map({400, 190}), {"right"}));
+  EXPECT_TRUE(clickGives(map({880, 600}), {"up"}));
+  EXPECT_TRUE(clickGives(school.center(), {"found: School"}));
+
+  EXPECT_TRUE(keysGive({"F3"}, {"List: list of elements,selected: none"}));
+  EXPECT_TRUE(keysGive({"Down", "Down", "Down", "Down", "Down"}, {"Oak tree"}));
+  EXPECT_TRUE(keysGive({"Return"}, {"Finding Element: Oak tree. Press space to finish."}));
+  EXPECT_TRUE(clickGives(map({580, 250}), {"up"}));    // the pine tree below it
+  EXPECT_TRUE(clickGives(map({800, 120}), {"left"}));  // the school
+  EXPECT_TRUE(clickGives(map({570, 120}), {"found: Oak tree"}));
+  EXPECT_TRUE(keysGive({"space"}, {"Selection mode"}));
+  EXPECT_TRUE(clickGives(school.center(), {"School"}));
+}
+
+// On the form sample: a touch on the name field opens the form dialog, the
+// typed text goes into the drawing, the close box changes nothing, and the
+// catalogue learns nothing of the drawing.
+TEST_F(ViewerProgram, ATouchedFormFieldTakesTheTypedTextAndTheCloseBoxLeavesIt) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  const QString catalogue = stageFolder() + "/lib/locale/locale_en_US.txt";
+  const xcb_window_t frame = startFocused(sourceFolder() + "/data/samples/form.svg", "Document loaded. Title: Library card");
+  ASSERT_NE(frame, 0u);
+  // The name field's rectangle inside its stroke: the higher of the two
+  // largest grey areas (the window's grey may show too).
+  QList<QRect> greys = areasOfColour(display.screenshot(), qRgb(0xee, 0xee, 0xee));
+  greys.erase(std::remove_if(greys.begin(), greys.end(), [](const QRect& r) { return r.width() < 100 || r.height() > r.width() / 4; }), greys.end());
+  ASSERT_GE(greys.size(), 2);
+  const QRect name = greys[0].top() < greys[1].top() ? greys[0] : greys[1];
+  const ScreenMapping map(QRectF(332, 302, 656, 76), name);
+  const QPoint nameField = map({365, 345});  // on its first letter
+
+  EXPECT_TRUE(clickGives(nameField, {"form field: your name"}));
+  const qsizetype before = spokenTexts().size();
+  ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "100", "Ann"}), 0);
+  EXPECT_TRUE(heardAfter(before, {"a", "n", "n"}));  // as the server says letters
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  EXPECT_TRUE(clickGives(nameField, {"form field: Ann"}));
+
+  // The dialog's close box, as a window manager sends it.
+  QProcess search;
+  search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Fill Form$"});
+  ASSERT_TRUE(search.waitForFinished(STEP_MS));
+  const QStringList dialogs = QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(dialogs.size(), 1);
+  ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "100", "Bob"}), 0);
+  display.requestClose(xcb_window_t(dialogs.front().toULong()));
+  ASSERT_TRUE(waitUntil([&] { return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^Fill Form$"}) != 0; }));
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  const qsizetype beforeLast = spokenTexts().size();
+  EXPECT_TRUE(clickGives(nameField, {"form field: Ann"}));
+  EXPECT_FALSE(spokenTexts().mid(beforeLast).join(u'|').contains("Bob"));
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "Escape"}), 0);
+
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  EXPECT_TRUE(keysGive({"alt+F4"}, {"Good bye!"}));
+  ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+  mainProgram.reset();
+  const QByteArray catalogueAfter = readAll(catalogue);
+  for (const char* text : {"your name", "Ann", "Bob", "Library card"}) EXPECT_FALSE(catalogueAfter.contains(text)) << text;
 }
 
 // A copy of the viewer in a folder of its own, beside the libraries that
