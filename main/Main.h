@@ -237,6 +237,19 @@ class Main : public QObject, public StatusDisplay {
 
   AInteractor* currentInteractor = nullptr;
   std::optional<QRectF> lastViewPort, lastPrintPort;
+
+  // View, selection and page commands.
+  void zoomIn();
+  void zoomOut();
+  void panLeft();
+  void panRight();
+  void panUp();
+  void panDown();
+  // Selection mode, the message spoken and the trace printed (when there
+  // is one), then the view port the step makes of the current one.
+  void stepView(const char* messageKey, const char* trace, QRectF (*step)(const QRectF&));
+  void fitToWindow();
+  void fitSelectedToWindow();
 };
 
 }  // namespace tavu
