@@ -239,6 +239,8 @@ class Main : public QObject, public StatusDisplay {
   std::optional<QRectF> lastViewPort, lastPrintPort;
 
   // View, selection and page commands.
+  class AccessibleZoomRect;
+  class RegularZoomRect;
   void zoomIn();
   void zoomOut();
   void panLeft();
@@ -250,6 +252,12 @@ class Main : public QObject, public StatusDisplay {
   void stepView(const char* messageKey, const char* trace, QRectF (*step)(const QRectF&));
   void fitToWindow();
   void fitSelectedToWindow();
+  // The accessible or the regular form, by the AccessibilityMode setting.
+  void zoomRectangle();
+  // The view fits the drawing's area under a rectangle of canvas pixels.
+  void zoomToRectangle(const QRect& rect);
+  // The zoom rectangle of the last start of its command.
+  std::unique_ptr<AInteractor> zoomRectangleInteractor;
 };
 
 }  // namespace tavu

@@ -1,7 +1,9 @@
-// The view commands: zoom and pan by the steps of the settings, and the
-// fits to the window.
+// The view commands: zoom and pan by the steps of the settings, the fits
+// to the window and the zoom rectangle.
 #include "canvas/KestoCanvas.h"
+#include "main/AccessibleZoomRect.h"
 #include "main/Main.h"
+#include "main/RegularZoomRect.h"
 #include "params/Preferences.h"
 #include "util/L.h"
 #include "util/StandardStreams.h"
@@ -67,6 +69,22 @@ void Main::fitSelectedToWindow() {
   }
   sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Fit selection to window")));
   svgCanvas->fitToWindow(*selection);
+}
+
+void Main::zoomRectangle() {
+  resetInteractors();
+  if (Preferences::AccessibilityMode.getBoolValue())
+    zoomRectangleInteractor = std::make_unique<AccessibleZoomRect>(*this);
+  else
+    zoomRectangleInteractor = std::make_unique<RegularZoomRect>(*this);
+  zoomRectangleInteractor->startInteraction();
+}
+
+void Main::zoomToRectangle(const QRect& rect) {
+  const QTransform toDocument = svgCanvas->getViewBoxTransform_VB().inverted();
+  const QPointF p1 = toDocument.map(QPointF(rect.x(), rect.y()));
+  const QPointF p2 = toDocument.map(QPointF(double(rect.x()) + rect.width(), double(rect.y()) + rect.height()));
+  svgCanvas->fitToWindow(QRectF(p1.x(), p1.y(), p2.x() - p1.x(), p2.y() - p1.y()));
 }
 
 }  // namespace tavu

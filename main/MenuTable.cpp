@@ -47,7 +47,7 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
        u'V',
        {item("Fit to window", u'W', Qt::CTRL | Qt::Key_PageUp, &Main::fitToWindow),
         item("Fit selection to window", u'S', Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp, &Main::fitSelectedToWindow),
-        item("Zoom Rectangle", u'R', Qt::SHIFT | Qt::Key_PageUp),
+        item("Zoom Rectangle", u'R', Qt::SHIFT | Qt::Key_PageUp, &Main::zoomRectangle),
         item("Zoom In", u'I', Qt::Key_PageUp, &Main::zoomIn),
         item("Zoom Out", u'U', Qt::Key_PageDown, &Main::zoomOut),
         item("Pan Left", 0, Qt::CTRL | Qt::Key_Left, &Main::panLeft),
