@@ -26,6 +26,7 @@
 #include "main/DebugWindowListener.h"
 #include "main/MainDocumentListener.h"
 #include "main/MyDropTarget.h"
+#include "main/OnSelectListener.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
 #include "params/Dlg_Preferences.h"
@@ -139,6 +140,8 @@ void Main::init() {
   userAgent = std::make_shared<KestoUserAgent>(*this);
   svgCanvas = makeSVGCanvas();
   svgDocument = std::make_unique<KestoDocument>(*svgCanvas);
+  selectTextListener = std::make_unique<OnSelectListener>(*this, QStringLiteral("text"), cursorSelectText);
+  selectElementsListener = std::make_unique<OnSelectListener>(*this, QStringLiteral("*"), cursorSelectElements);
   openBarcodeLibrary();
   statusBarField = std::make_unique<StatusBarField>(*statusBar);
   Speech::setBrailleWindow(statusBarField.get());

@@ -240,6 +240,7 @@ class Main : public QObject, public StatusDisplay {
 
   // View, selection and page commands.
   class AccessibleZoomRect;
+  class OnSelectListener;
   class RegularZoomRect;
   void zoomIn();
   void zoomOut();
@@ -258,6 +259,10 @@ class Main : public QObject, public StatusDisplay {
   void zoomToRectangle(const QRect& rect);
   // The zoom rectangle of the last start of its command.
   std::unique_ptr<AInteractor> zoomRectangleInteractor;
+  void sayDescription();
+  void selectText();
+  void selectElements();
+  std::unique_ptr<OnSelectListener> selectTextListener, selectElementsListener;
 };
 
 }  // namespace tavu
