@@ -263,6 +263,13 @@ class Main : public QObject, public StatusDisplay {
   void selectText();
   void selectElements();
   std::unique_ptr<OnSelectListener> selectTextListener, selectElementsListener;
+  void nextPage();
+  void previousPage();
+  void goToPage();
+  // Shows the page of the index in the page index in use.
+  void showPage(int index);
+  // Each page command enabled only where it can act.
+  void initPagesMenu();
 };
 
 }  // namespace tavu
