@@ -97,6 +97,44 @@ class ViewerProgram : public testing::Test {
     return texts;
   }
 
+  // The viewer started on the file, its frame focused, once the file's
+  // load was spoken.
+  xcb_window_t startViewer(const QString& file, const QString& loaded) {
+    startLauncher(file);
+    if (!waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }))
+      return 0;
+    launcher::MainFrameFinder finder;
+    if (!waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); })) return 0;
+    const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
+    if (!waitForUtterance(wavFolder.path(), loaded, 30s)) return 0;
+    if (QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}) != 0) return 0;
+    return frame;
+  }
+  // Types the keys and waits until the texts are heard after them, in order.
+  bool keysSay(const QStringList& keys, const QStringList& heard) {
+    return actionSays({"key", "--delay", "100"}, keys, heard);
+  }
+  // A click at a point of the screen, the pointer moved there first.
+  bool clickSays(const QPoint& point, const QStringList& heard) {
+    return actionSays({"mousemove", QString::number(point.x()), QString::number(point.y()), "click", "1"}, {},
+                      heard);
+  }
+  bool actionSays(const QStringList& command, const QStringList& arguments, const QStringList& heard) {
+    const qsizetype before = spokenTexts().size();
+    if (QProcess::execute("xdotool", command + arguments) != 0) return false;
+    const bool said = waitUntil([&] {
+      const QStringList now = spokenTexts().mid(before);
+      qsizetype at = -1;
+      for (const QString& text : heard)
+        if ((at = now.indexOf(text, at + 1)) < 0) return false;
+      return true;
+    });
+    if (!said)
+      ADD_FAILURE() << (command + arguments).join(' ').toStdString() << " gave: "
+                    << spokenTexts().mid(before).join(" | ").toStdString();
+    return said;
+  }
+
   const QString settingsFile = QDir::homePath() + "/TAVU/TAVU_settings.txt";
   QTemporaryDir wavFolder;
   QProcess launcher;
@@ -202,6 +240,130 @@ TEST_F(ViewerProgram, TheMenusSpeakTheirItemsWithTheirAcceleratorsAndAltF4EndsTh
   ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
   EXPECT_EQ(launcher.exitCode(), 0);
   mainProgram.reset();
+}
+
+// Two filled shapes whose places on the screen tell how the drawing is
+// shown, and two texts.
+const QRgb SCHOOL = qRgb(0xff, 0xd2, 0x7f), TREE = qRgb(0x2e, 0x8b, 0x57);
+const QByteArray VIEW_SAMPLE =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='11in' height='8.5in' viewBox='0 0 1100 850'>"
+    "<title>View sample</title>"
+    "<rect x='600' y='100' width='300' height='200' fill='#ffd27f'><title>School</title></rect>"
+    "<rect x='100' y='600' width='100' height='100' fill='#2e8b57'><title>Tree</title></rect>"
+    "<text x='100' y='150' font-family='DejaVu Sans' font-size='60'>North</text>"
+    "<text x='100' y='300' font-family='DejaVu Sans' font-size='60'>South</text>"
+    "</svg>";
+
+// Where points of the drawing lie on the screen, as its two shapes show.
+class ScreenMap {
+ public:
+  ScreenMap(const QRect& school, const QRect& tree)
+      : scaleX((school.center().x() - tree.center().x()) / (750.0 - 150.0)),
+        scaleY((school.center().y() - tree.center().y()) / (200.0 - 650.0)),
+        originX(school.center().x() - 750 * scaleX),
+        originY(school.center().y() - 200 * scaleY) {}
+  QPoint at(const QPointF& point) const {
+    return QPointF(originX + point.x() * scaleX, originY + point.y() * scaleY).toPoint();
+  }
+
+ private:
+  double scaleX, scaleY, originX, originY;
+};
+
+// The area shown in that colour once it differs from before.
+QRect changedArea(X11Display& display, QRgb colour, const QRect& before) {
+  QRect now;
+  QTest::qWaitFor([&] { return (now = areaOfColour(display.screenshot(), colour)) != before; }, STEP_MS);
+  return now;
+}
+
+// Where a point lies after zooming by factor about centre.
+QPointF zoomedAbout(const QPointF& point, const QPointF& centre, double factor) {
+  return centre + (point - centre) * factor;
+}
+
+TEST_F(ViewerProgram, ZoomPanAndFitMoveTheDrawingOnTheScreenAsTheySay) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QTemporaryDir folder;
+  const QString file = folder.filePath("view.svg");
+  writeFile(file, VIEW_SAMPLE);
+  ASSERT_NE(startViewer(file, "Document loaded. Title: View sample"), 0u);
+  const QRect school = areaOfColour(display.screenshot(), SCHOOL), tree = areaOfColour(display.screenshot(), TREE);
+  ASSERT_GT(school.width(), 50);
+
+  // PgUp: the zoom step of 1.2 about one centre, the same for both shapes.
+  ASSERT_TRUE(keysSay({"Prior"}, {"Zooming In"}));
+  const QRect zoomedSchool = changedArea(display, SCHOOL, school);
+  const QRect zoomedTree = areaOfColour(display.screenshot(), TREE);
+  EXPECT_NEAR(zoomedSchool.width(), school.width() * 1.2, 3);
+  EXPECT_NEAR(zoomedSchool.height(), school.height() * 1.2, 3);
+  const QPointF centre = (QPointF(zoomedSchool.center()) - 1.2 * QPointF(school.center())) / (1 - 1.2);
+  EXPECT_LT((zoomedAbout(tree.center(), centre, 1.2) - QPointF(zoomedTree.center())).manhattanLength(), 4);
+  EXPECT_TRUE(display.screenshot().rect().contains(centre.toPoint()));
+  // PgDn: back again.
+  ASSERT_TRUE(keysSay({"Next"}, {"Zooming out"}));
+  const QRect back = changedArea(display, SCHOOL, zoomedSchool);
+  EXPECT_LT((back.center() - school.center()).manhattanLength(), 3);
+  EXPECT_NEAR(back.width(), school.width(), 2);
+
+  // Ctrl+Left: the drawing moves left by a fifth of the view.
+  ASSERT_TRUE(keysSay({"ctrl+Left"}, {"Panning left"}));
+  const QRect panned = changedArea(display, SCHOOL, back);
+  EXPECT_LT(panned.center().x(), back.center().x() - 50);
+  EXPECT_NEAR(panned.center().y(), back.center().y(), 1);
+  EXPECT_NEAR(panned.width(), back.width(), 1);
+
+  // Ctrl+Shift+PgUp: nothing selected yet; then the touched shape fills
+  // the window's width (it is wider than the view's aspect).
+  ASSERT_TRUE(keysSay({"ctrl+shift+Prior"}, {"Nothing is selected"}));
+  ASSERT_TRUE(clickSays(panned.center(), {"School"}));
+  ASSERT_TRUE(keysSay({"ctrl+shift+Prior"}, {"Fit selection to window"}));
+  const QRect fitted = changedArea(display, SCHOOL, panned);
+  EXPECT_NEAR(double(fitted.width()) / school.width(), 1100.0 / 300, 0.15);
+
+  // The accessible zoom rectangle around the school, on the whole view.
+  ASSERT_TRUE(keysSay({"ctrl+Prior"}, {"Fit to window"}));
+  const QRect whole = changedArea(display, SCHOOL, fitted);
+  const ScreenMap map(whole, changedArea(display, TREE, QRect()));
+  ASSERT_TRUE(keysSay({"shift+Prior"}, {"Zoom Rectangle. Select 2 corners of rectangle to zoom in."}));
+  ASSERT_TRUE(clickSays(map.at({580, 80}), {"Press SPACE to confirm"}));
+  ASSERT_TRUE(keysSay({"space"}, {}));
+  ASSERT_TRUE(clickSays(map.at({920, 320}), {"Press SPACE to confirm"}));
+  ASSERT_TRUE(keysSay({"space"}, {"rectangle selected."}));
+  // 340 units across now fill what 1100 filled.
+  const QRect zoomed = changedArea(display, SCHOOL, whole);
+  EXPECT_NEAR(double(zoomed.width()) / whole.width(), 1100.0 / 340, 0.15);
+  ASSERT_TRUE(clickSays(zoomed.center(), {"School"}));
+}
+
+TEST_F(ViewerProgram, SelectTextByTwoClicksAndSaySelection) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QTemporaryDir folder;
+  const QString file = folder.filePath("view.svg");
+  writeFile(file, VIEW_SAMPLE);
+  ASSERT_NE(startViewer(file, "Document loaded. Title: View sample"), 0u);
+  const QImage shown = display.screenshot();
+  const ScreenMap map(areaOfColour(shown, SCHOOL), areaOfColour(shown, TREE));
+  ASSERT_TRUE(keysSay({"ctrl+t"}, {"Click upper left corner of rectangle to select items."}));
+  ASSERT_TRUE(clickSays(map.at({60, 60}), {"Click bottom right corner of rectangle to select items."}));
+  ASSERT_TRUE(clickSays(map.at({500, 340}), {"elements selected: 2"}));
+  ASSERT_TRUE(keysSay({"ctrl+d"}, {"Selected nodes count: 2.  node1: text: North . node2: text: South ."}));
+}
+
+TEST_F(ViewerProgram, PagesAreSteppedThroughAndChosenInASpeakingChoice) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  ASSERT_NE(startViewer(sourceFolder() + "/data/samples/pages.htm", "Document loaded. Title: Town map"), 0u);
+  // View menu: Up wraps to Go To Page..., then the disabled Previous
+  // Page, then Next Page.
+  ASSERT_TRUE(keysSay({"alt+v", "Up", "Up", "Up", "Return"}, {"Document loaded. Title: Parts of a flower"}));
+  ASSERT_TRUE(keysSay({"alt+v", "Up", "Return"}, {"Combo Box Select page to jump to Selected 2"}));
+  ASSERT_TRUE(keysSay({"Up"}, {"1"}));
+  ASSERT_TRUE(keysSay({"Return"}, {"Document loaded. Title: Town map"}));
+  EXPECT_EQ(spokenTexts().count("Document loaded. Title: Town map"), 2);
+  EXPECT_EQ(spokenTexts().count("Document loaded. Title: Parts of a flower"), 1);
 }
 
 // A copy of the viewer in a folder of its own, beside the libraries that
