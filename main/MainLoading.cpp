@@ -66,6 +66,7 @@ void Main::loadSVGFile(const QString& path) {
   const QUrl url = QUrl::fromLocalFile(filePath);
   documentListener->expectLoad(filePath, url);
   svgCanvas->loadSVGDocument(url);
+  initPagesMenu();
 }
 
 void Main::loadFile(const BarcodeData& record) {

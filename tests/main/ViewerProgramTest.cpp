@@ -631,6 +631,130 @@ TEST_F(ViewerProgram, ATouchedFormFieldTakesTheTypedTextAndTheCloseBoxLeavesIt) 
   for (const char* text : {"your name", "Ann", "Bob", "Library card"}) EXPECT_FALSE(catalogueAfter.contains(text)) << text;
 }
 
+// Two filled shapes whose places on the screen tell how the drawing is
+// shown, and two texts.
+const QRgb SCHOOL = qRgb(0xff, 0xd2, 0x7f), TREE = qRgb(0x2e, 0x8b, 0x57);
+const QByteArray VIEW_SAMPLE =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='11in' height='8.5in' viewBox='0 0 1100 850'>"
+    "<title>View sample</title>"
+    "<rect x='600' y='100' width='300' height='200' fill='#ffd27f'><title>School</title></rect>"
+    "<rect x='100' y='600' width='100' height='100' fill='#2e8b57'><title>Tree</title></rect>"
+    "<text x='100' y='150' font-family='DejaVu Sans' font-size='60'>North</text>"
+    "<text x='100' y='300' font-family='DejaVu Sans' font-size='60'>South</text>"
+    "</svg>";
+
+// Where points of the drawing lie on the screen, as its two shapes show.
+class ScreenMap {
+ public:
+  ScreenMap(const QRect& school, const QRect& tree)
+      : scaleX((school.center().x() - tree.center().x()) / (750.0 - 150.0)),
+        scaleY((school.center().y() - tree.center().y()) / (200.0 - 650.0)),
+        originX(school.center().x() - 750 * scaleX),
+        originY(school.center().y() - 200 * scaleY) {}
+  QPoint at(const QPointF& point) const {
+    return QPointF(originX + point.x() * scaleX, originY + point.y() * scaleY).toPoint();
+  }
+
+ private:
+  double scaleX, scaleY, originX, originY;
+};
+
+// The area shown in that colour once it differs from before.
+QRect changedArea(X11Display& display, QRgb colour, const QRect& before) {
+  QRect now;
+  QTest::qWaitFor([&] { return (now = areaOfColour(display.screenshot(), colour)) != before; }, STEP_MS);
+  return now;
+}
+
+// Where a point lies after zooming by factor about centre.
+QPointF zoomedAbout(const QPointF& point, const QPointF& centre, double factor) {
+  return centre + (point - centre) * factor;
+}
+
+TEST_F(ViewerProgram, ZoomPanAndFitMoveTheDrawingOnTheScreenAsTheySay) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QTemporaryDir folder;
+  const QString file = folder.filePath("view.svg");
+  writeFile(file, VIEW_SAMPLE);
+  ASSERT_NE(startFocused(file, "Document loaded. Title: View sample"), 0u);
+  const QRect school = areaOfColour(display.screenshot(), SCHOOL), tree = areaOfColour(display.screenshot(), TREE);
+  ASSERT_GT(school.width(), 50);
+
+  // PgUp: the zoom step of 1.2 about one centre, the same for both shapes.
+  ASSERT_TRUE(keysGive({"Prior"}, {"Zooming In"}));
+  const QRect zoomedSchool = changedArea(display, SCHOOL, school);
+  const QRect zoomedTree = areaOfColour(display.screenshot(), TREE);
+  EXPECT_NEAR(zoomedSchool.width(), school.width() * 1.2, 3);
+  EXPECT_NEAR(zoomedSchool.height(), school.height() * 1.2, 3);
+  const QPointF centre = (QPointF(zoomedSchool.center()) - 1.2 * QPointF(school.center())) / (1 - 1.2);
+  EXPECT_LT((zoomedAbout(tree.center(), centre, 1.2) - QPointF(zoomedTree.center())).manhattanLength(), 4);
+  EXPECT_TRUE(display.screenshot().rect().contains(centre.toPoint()));
+  // PgDn: back again.
+  ASSERT_TRUE(keysGive({"Next"}, {"Zooming out"}));
+  const QRect back = changedArea(display, SCHOOL, zoomedSchool);
+  EXPECT_LT((back.center() - school.center()).manhattanLength(), 3);
+  EXPECT_NEAR(back.width(), school.width(), 2);
+
+  // Ctrl+Left: the drawing moves left by a fifth of the view.
+  ASSERT_TRUE(keysGive({"ctrl+Left"}, {"Panning left"}));
+  const QRect panned = changedArea(display, SCHOOL, back);
+  EXPECT_LT(panned.center().x(), back.center().x() - 50);
+  EXPECT_NEAR(panned.center().y(), back.center().y(), 1);
+  EXPECT_NEAR(panned.width(), back.width(), 1);
+
+  // Ctrl+Shift+PgUp: nothing selected yet; then the touched shape fills
+  // the window's width (it is wider than the view's aspect).
+  ASSERT_TRUE(keysGive({"ctrl+shift+Prior"}, {"Nothing is selected"}));
+  ASSERT_TRUE(clickGives(panned.center(), {"School"}));
+  ASSERT_TRUE(keysGive({"ctrl+shift+Prior"}, {"Fit selection to window"}));
+  const QRect fitted = changedArea(display, SCHOOL, panned);
+  EXPECT_NEAR(double(fitted.width()) / school.width(), 1100.0 / 300, 0.15);
+
+  // The accessible zoom rectangle around the school, on the whole view.
+  ASSERT_TRUE(keysGive({"ctrl+Prior"}, {"Fit to window"}));
+  const QRect whole = changedArea(display, SCHOOL, fitted);
+  const ScreenMap map(whole, changedArea(display, TREE, QRect()));
+  ASSERT_TRUE(keysGive({"shift+Prior"}, {"Zoom Rectangle. Select 2 corners of rectangle to zoom in."}));
+  ASSERT_TRUE(clickGives(map.at({580, 80}), {"Press SPACE to confirm"}));
+  ASSERT_TRUE(keysGive({"space"}, {}));
+  ASSERT_TRUE(clickGives(map.at({920, 320}), {"Press SPACE to confirm"}));
+  ASSERT_TRUE(keysGive({"space"}, {"rectangle selected."}));
+  // 340 units across now fill what 1100 filled.
+  const QRect zoomed = changedArea(display, SCHOOL, whole);
+  EXPECT_NEAR(double(zoomed.width()) / whole.width(), 1100.0 / 340, 0.15);
+  ASSERT_TRUE(clickGives(zoomed.center(), {"School"}));
+}
+
+TEST_F(ViewerProgram, SelectTextByTwoClicksAndSaySelection) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QTemporaryDir folder;
+  const QString file = folder.filePath("view.svg");
+  writeFile(file, VIEW_SAMPLE);
+  ASSERT_NE(startFocused(file, "Document loaded. Title: View sample"), 0u);
+  const QImage shown = display.screenshot();
+  const ScreenMap map(areaOfColour(shown, SCHOOL), areaOfColour(shown, TREE));
+  ASSERT_TRUE(keysGive({"ctrl+t"}, {"Click upper left corner of rectangle to select items."}));
+  ASSERT_TRUE(clickGives(map.at({60, 60}), {"Click bottom right corner of rectangle to select items."}));
+  ASSERT_TRUE(clickGives(map.at({500, 340}), {"elements selected: 2"}));
+  ASSERT_TRUE(keysGive({"ctrl+d"}, {"Selected nodes count: 2.  node1: text: North . node2: text: South ."}));
+}
+
+TEST_F(ViewerProgram, PagesAreSteppedThroughAndChosenInASpeakingChoice) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  ASSERT_NE(startFocused(sourceFolder() + "/data/samples/pages.htm", "Document loaded. Title: Town map"), 0u);
+  // View menu: Up wraps to Go To Page..., then the disabled Previous
+  // Page, then Next Page.
+  ASSERT_TRUE(keysGive({"alt+v", "Up", "Up", "Up", "Return"}, {"Document loaded. Title: Parts of a flower"}));
+  ASSERT_TRUE(keysGive({"alt+v", "Up", "Return"}, {"Combo Box Select page to jump to Selected 2"}));
+  ASSERT_TRUE(keysGive({"Up"}, {"1"}));
+  ASSERT_TRUE(keysGive({"Return"}, {"Document loaded. Title: Town map"}));
+  EXPECT_EQ(spokenTexts().count("Document loaded. Title: Town map"), 2);
+  EXPECT_EQ(spokenTexts().count("Document loaded. Title: Parts of a flower"), 1);
+}
+
 // A copy of the viewer in a folder of its own, beside the libraries that
 // are given.
 struct MissingLibrary {
