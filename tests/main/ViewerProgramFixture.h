@@ -33,6 +33,9 @@ bool waitUntil(Condition condition) {
   return QTest::qWaitFor(condition, STEP_MS);
 }
 
+// A file of the programs' state folder.
+inline QString stateFile(const QString& name) { return qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/" + name; }
+
 // The process of that name that parent started, or none.
 inline std::optional<int> childNamed(qint64 parent, const QString& name) {
   for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {

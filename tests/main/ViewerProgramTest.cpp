@@ -32,8 +32,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString stateFile(const QString& name) { return qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/" + name; }
-
 // A process of that name, other than the one given, whose environment
 // holds the setting (other tests may run the same program meanwhile).
 std::optional<int> processNamed(const QString& name, int except, const QByteArray& setting) {
