@@ -26,8 +26,8 @@ void Main::AccessibleZoomRect::endInteraction() {
 }
 
 bool Main::AccessibleZoomRect::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != owner.svgCanvas) return false;
-  const auto* mouse = static_cast<const QMouseEvent*>(event);
+  const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+  if (watched != owner.svgCanvas || !mouse) return false;
   if (event->type() == QEvent::MouseButtonRelease) {
     clickCandidate = mouse->position().toPoint();
     owner.sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Press SPACE to confirm")));

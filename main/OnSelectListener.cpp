@@ -32,8 +32,8 @@ void Main::OnSelectListener::stopWaiting() {
 }
 
 bool Main::OnSelectListener::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != owner.svgCanvas) return false;
-  const auto* mouse = static_cast<const QMouseEvent*>(event);
+  const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+  if (watched != owner.svgCanvas || !mouse) return false;
   if (event->type() == QEvent::MouseButtonRelease)
     mouseReleased(mouse->position().toPoint());
   else if (event->type() == QEvent::MouseMove && clickCount == 1)

@@ -21,8 +21,8 @@ void Main::RegularZoomRect::endInteraction() {
 }
 
 bool Main::RegularZoomRect::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != owner.svgCanvas) return false;
-  const auto* mouse = static_cast<const QMouseEvent*>(event);
+  const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+  if (watched != owner.svgCanvas || !mouse) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
