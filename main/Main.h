@@ -250,14 +250,31 @@ class Main : public QObject, public StatusDisplay {
   // A load that failed leaves the recent list as it was before it: its
   // entry goes, what its insertion pushed out comes back.
   void takeBackRecentFile(const QString& entry);
+  // True once the exit has begun.
+  bool isClosing() const { return closing; }
 
  private:
   void reload();
+  // The one frame in the state: maximised is full screen without title bar
+  // or border, normal has both and the stored bounds.
+  void prepareFrame(bool maximized);
+  // The bounds of the frame in normal state go to the settings.
+  void saveLocation();
+  void initWindowMenu();
+  void restoreWindow();
+  void minimizeWindow();
+  void maximizeWindow();
 
   // Where the open dialog starts.
   QString lastFolder;
   // What the current load's recent entry pushed out of the list.
   QStringList recentPushedOut;
+  // Set while the frame changes its state: the changes it makes itself are
+  // not the user's.
+  bool preparingFrame = false;
+  // The state to come back to from minimised.
+  Qt::WindowStates restoredWindowState = Qt::WindowNoState;
+  bool closing = false;
 };
 
 }  // namespace tavu

@@ -19,8 +19,8 @@ Spec checkBox(const char* key, char16_t mnemonic, bool (*checked)(), QKeySequenc
   return {Spec::CHECK_BOX, key, mnemonic, accelerator, nullptr, checked};
 }
 
-Spec radio(const char* key, char16_t mnemonic, bool (*checked)()) {
-  return {Spec::RADIO, key, mnemonic, {}, nullptr, checked};
+Spec radio(const char* key, char16_t mnemonic, bool (*checked)(), Command command = nullptr) {
+  return {Spec::RADIO, key, mnemonic, {}, command, checked};
 }
 
 Spec separator() { return {Spec::SEPARATOR}; }
@@ -68,9 +68,9 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
         checkBox("ToolBar", u'T', [] { return Preferences::ShowToolBar.getBoolValue(); })}},
       {"Window",
        u'W',
-       {radio("Restore", u'R', [] { return !Preferences::FrameMaximized.getBoolValue(); }),
-        radio("Minimize", u'N', never),
-        radio("Maximize", u'X', [] { return Preferences::FrameMaximized.getBoolValue(); })}},
+       {radio("Restore", u'R', [] { return !Preferences::FrameMaximized.getBoolValue(); }, &Main::restoreWindow),
+        radio("Minimize", u'N', never, &Main::minimizeWindow),
+        radio("Maximize", u'X', [] { return Preferences::FrameMaximized.getBoolValue(); }, &Main::maximizeWindow)}},
       {"TouchPad",
        u'T',
        {item("Calibrate From Current Image...", u'U', Qt::CTRL | Qt::Key_U),

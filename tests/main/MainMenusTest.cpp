@@ -69,7 +69,9 @@ TEST_F(MainMenus, TheMenuBarIsBuiltFromItsTable) {
       EXPECT_EQ(item->shortcut(), entry.accelerator);
       EXPECT_EQ(item->isCheckable(), entry.kind == Main::MenuItemSpec::CHECK_BOX || entry.kind == Main::MenuItemSpec::RADIO);
       if (entry.checked) EXPECT_EQ(item->isChecked(), entry.checked());
-      EXPECT_EQ(item->isEnabled(), entry.command != nullptr || entry.kind == Main::MenuItemSpec::SUBMENU);
+      // Restore waits while the accessibility mode is on.
+      const bool waits = entry.key == std::string("Restore") && Preferences::AccessibilityMode.getBoolValue();
+      EXPECT_EQ(item->isEnabled(), (entry.command != nullptr && !waits) || entry.kind == Main::MenuItemSpec::SUBMENU);
       EXPECT_EQ(item->menu() != nullptr, entry.kind == Main::MenuItemSpec::SUBMENU);
     }
   }
