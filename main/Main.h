@@ -105,7 +105,7 @@ class Main : public QObject, public StatusDisplay {
   BarcodeManager& getBarcodeManager() const { return *barcodeManager; }
   QLineEdit& getStatusBar() const { return *statusBar; }
   QMenuBar& getMenuBar() const { return *menuBar; }
-  // None when the ShowToolBar setting was off at start-up.
+  // None until the toolbar is first shown.
   QToolBar* getToolBar() const { return toolBar; }
   // The menu item of that caption key; none when there is no such item.
   QAction* getMenuItem(const QString& key) const { return menuItems.value(key); }
@@ -264,6 +264,11 @@ class Main : public QObject, public StatusDisplay {
   void restoreWindow();
   void minimizeWindow();
   void maximizeWindow();
+  void help();
+  void touchPadHelp();
+  void onlineHelp();
+  void showToolBar();
+  void showDebugWindow();
 
   // Where the open dialog starts.
   QString lastFolder;

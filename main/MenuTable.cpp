@@ -15,8 +15,9 @@ Spec item(const char* key, char16_t mnemonic, QKeySequence accelerator = {}, Com
   return {Spec::ITEM, key, mnemonic, accelerator, command, nullptr};
 }
 
-Spec checkBox(const char* key, char16_t mnemonic, bool (*checked)(), QKeySequence accelerator = {}) {
-  return {Spec::CHECK_BOX, key, mnemonic, accelerator, nullptr, checked};
+Spec checkBox(const char* key, char16_t mnemonic, bool (*checked)(), QKeySequence accelerator = {},
+              Command command = nullptr) {
+  return {Spec::CHECK_BOX, key, mnemonic, accelerator, command, checked};
 }
 
 Spec radio(const char* key, char16_t mnemonic, bool (*checked)(), Command command = nullptr) {
@@ -64,8 +65,9 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
       {"Show",
        u'O',
        {item("Elements List", u'E', Qt::SHIFT | Qt::Key_E), item("Speech Overview", u'S', Qt::Key_F2),
-        checkBox("Debug Output", u'D', [] { return Preferences::ShowDebugWindow.getBoolValue(); }),
-        checkBox("ToolBar", u'T', [] { return Preferences::ShowToolBar.getBoolValue(); })}},
+        checkBox("Debug Output", u'D', [] { return Preferences::ShowDebugWindow.getBoolValue(); }, {},
+                 &Main::showDebugWindow),
+        checkBox("ToolBar", u'T', [] { return Preferences::ShowToolBar.getBoolValue(); }, {}, &Main::showToolBar)}},
       {"Window",
        u'W',
        {radio("Restore", u'R', [] { return !Preferences::FrameMaximized.getBoolValue(); }, &Main::restoreWindow),
@@ -79,8 +81,9 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
         item("Perform Initial TAVU TouchPad SetUp...", u'E')}},
       {"Help",
        u'H',
-       {item("About", u'A'), item("Help", u'H', Qt::Key_F1), item("Touch Pad Help", u'P'),
-        item("Online Help", u'O', Qt::CTRL | Qt::Key_F1)}},
+       {item("About", u'A'), item("Help", u'H', Qt::Key_F1, &Main::help),
+        item("Touch Pad Help", u'P', {}, &Main::touchPadHelp),
+        item("Online Help", u'O', Qt::CTRL | Qt::Key_F1, &Main::onlineHelp)}},
   };
   return table;
 }
