@@ -18,6 +18,7 @@
 #include "barcode/BarcodePaths.h"
 #include "native/launcher/MainFrameFinder.h"
 #include "tests/main/AccessibleTexts.h"
+#include "tests/main/ViewerProgramFixture.h"
 #include "tests/main/X11Display.h"
 #include "tests/support/SpeechServerProcess.h"
 #include "tests/support/TestFiles.h"
@@ -26,31 +27,6 @@ namespace tavu::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A generous bound for a step on a loaded machine.
-constexpr int STEP_MS = 30000;
-
-template <typename Condition>
-bool waitUntil(Condition condition) {
-  return QTest::qWaitFor(condition, STEP_MS);
-}
-
-QString stateFile(const QString& name) { return qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/" + name; }
-
-// The process of that name that parent started, or none.
-std::optional<int> childNamed(qint64 parent, const QString& name) {
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool isNumber = false;
-    const int pid = entry.toInt(&isNumber);
-    if (!isNumber) continue;
-    // "pid (comm) state ppid ...": the name may hold blanks, so split after it.
-    const QString stat = QString::fromUtf8(readAll("/proc/" + entry + "/stat"));
-    const qsizetype close = stat.lastIndexOf(u')');
-    const QString comm = stat.mid(stat.indexOf(u'(') + 1, close - stat.indexOf(u'(') - 1);
-    if (comm == name && stat.mid(close + 2).split(u' ').value(1).toLongLong() == parent) return pid;
-  }
-  return std::nullopt;
-}
 
 // The area of the picture with exactly that colour: the inside of a filled
 // shape, not its antialiased edge.
@@ -61,47 +37,6 @@ QRect areaOfColour(const QImage& image, QRgb colour) {
       if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) area |= QRect(x, y, 1, 1);
   return area;
 }
-
-class ViewerProgram : public testing::Test {
- protected:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-      GTEST_SKIP() << "needs a display and a session bus (xvfb-run -a dbus-run-session)";
-    SpeechServerProcess::closeAllServers();
-    QFile::remove(settingsFile);
-  }
-  void TearDown() override {
-    if (launcher.state() != QProcess::NotRunning) {
-      launcher.kill();
-      launcher.waitForFinished();
-    }
-    if (mainProgram) ::kill(*mainProgram, SIGKILL);
-    SpeechServerProcess::closeAllServers();
-  }
-
-  // The launcher of the stage folder on the file, with the speech server's
-  // utterances going to WAV files and Qt on the display.
-  void startLauncher(const QString& file) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("ZLT_SPEECH_WAV_DIR"), wavFolder.path());
-    launcher.setProcessEnvironment(environment);
-    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
-    launcher.start(stageFolder() + "/TavuViewer", {file});
-    ASSERT_TRUE(launcher.waitForStarted());
-  }
-  QStringList spokenTexts() const {
-    QStringList texts;
-    for (const Utterance& utterance : utterancesIn(wavFolder.path()))
-      if (!utterance.text.isEmpty()) texts.append(utterance.text);
-    return texts;
-  }
-
-  const QString settingsFile = QDir::homePath() + "/TAVU/TAVU_settings.txt";
-  QTemporaryDir wavFolder;
-  QProcess launcher;
-  std::optional<int> mainProgram;
-};
 
 TEST_F(ViewerProgram, ATouchedShapeIsSpokenAndShownAndClosingTheFrameEndsTheProgram) {
   AccessibleTexts accessibility;
@@ -188,17 +123,7 @@ TEST_F(ViewerProgram, TheMenusSpeakTheirItemsWithTheirAcceleratorsAndAltF4EndsTh
       {{"Escape", "Escape", "space"}, {"Selection mode"}},
       {{"alt+F4"}, {"Good bye!"}},
   };
-  for (const auto& [keys, heard] : steps) {
-    const qsizetype before = spokenTexts().size();
-    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys), 0);
-    EXPECT_TRUE(waitUntil([&] {
-      const QStringList now = spokenTexts().mid(before);
-      qsizetype at = -1;
-      for (const QString& text : heard)
-        if ((at = now.indexOf(text, at + 1)) < 0) return false;
-      return true;
-    })) << keys.join(' ').toStdString() << " gave: " << spokenTexts().mid(before).join(" | ").toStdString();
-  }
+  for (const auto& [keys, heard] : steps) pressAndHear(keys, heard);
   ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
   EXPECT_EQ(launcher.exitCode(), 0);
   mainProgram.reset();
