@@ -113,6 +113,7 @@ void BarcodeManager::load() {
   if (!file.open(QIODevice::ReadOnly)) {
     out().println("Can't read file: " + filePath);
     err().println("BarcodeManager: " + filePath + ": " + file.errorString());
+    if (file.exists()) unreadFileError = file.errorString();
     return;
   }
   const QStringList lines = linesOf(QString::fromUtf8(file.readAll()));
@@ -140,17 +141,26 @@ void BarcodeManager::writeLibrary(const QString& path, const QString& folder) co
   for (const BarcodeData& record : allData) text += record.toSaveString(folder) + QStringLiteral("\r\n");
   for (const QString& line : unreadLines) text += line + QStringLiteral("\r\n");
   QString error;
+  // The first print of a new user creates the user folder too.
+  QDir().mkpath(QFileInfo(path).path());
   if (!writeWholeFile(path, text.toUtf8(), &error))
     throw std::runtime_error(("Can't write barcode library " + path + ": " + error).toStdString());
 }
 
-void BarcodeManager::save() const { writeLibrary(filePath, folderPath); }
+void BarcodeManager::save() const {
+  if (!unreadFileError.isEmpty())
+    throw std::runtime_error(
+        ("Barcode library " + filePath + " was not read (" + unreadFileError + "), so it is not overwritten")
+            .toStdString());
+  writeLibrary(filePath, folderPath);
+}
 
 void BarcodeManager::saveAs(const QString& path) {
   const QString folder = folderOf(path);
   writeLibrary(path, folder);
   filePath = path;
   folderPath = folder;
+  unreadFileError.clear();
 }
 
 BarcodeData BarcodeManager::makeBarcodeData(const QString& documentPath, const QRectF& viewPort,

@@ -59,10 +59,11 @@ class BarcodeManager {
   BarcodeManager(const QString& path, const QString& userFolder);
 
   // Replaces the library file through a temporary file; throws
-  // std::runtime_error when it cannot be written, leaving the old file.
+  // std::runtime_error when it cannot be written, leaving the old file, and
+  // when the file exists but could not be read: its records would be lost.
   void save() const;
   // Writes the library to path and, when that worked, makes it the
-  // library's file; throws std::runtime_error as save() does.
+  // library's file; throws std::runtime_error when it cannot be written.
   void saveAs(const QString& path);
 
   // The record of a printed view: the one printed before with the same
@@ -104,6 +105,8 @@ class BarcodeManager {
   QString filePath;
   QString folderPath;
   std::vector<BarcodeData> allData;
+  // The error of a library file that exists but could not be read.
+  QString unreadFileError;
   // Lines of the file that gave no record, written back as they were.
   QStringList unreadLines;
   std::set<int> unreadIndexes;

@@ -26,13 +26,17 @@
 #include "main/DebugWindowListener.h"
 #include "main/MainDocumentListener.h"
 #include "main/MyDropTarget.h"
+#include "main/OnPageSetup.h"
+#include "main/PatternPrintListener.h"
+#include "main/PrintWorkers.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
-#include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
+#include "params/SettingsFile.h"
 #include "platform/Folders.h"
 #include "platform/LogFile.h"
 #include "platform/NativeLibrary.h"
+#include "print/APrint.h"
 #include "print/KestoTextPainter.h"
 #include "speech/Engine.h"
 #include "speech/Speech.h"
@@ -97,6 +101,7 @@ Main::Main(const QStringList& arguments, const QString& programHome)
 }
 
 Main::~Main() {
+  waitForPrints();
   Speech::setBrailleWindow(nullptr);
   if (currentInteractor) currentInteractor->endInteraction();
   if (frame)
@@ -209,7 +214,7 @@ void Main::initScreenPort(const QSize& screen) {
 }
 
 void Main::readSettings() {
-  settingsWritable = Dlg_Preferences::readPreferences(settingsPath, Preferences::settings);
+  settingsWritable = SettingsFile::readPreferences(settingsPath, Preferences::settings);
   L::setLocale(Preferences::UILanguage.getStrippedValue());
   winStream->setVisible(Preferences::ShowDebugWindow.getBoolValue());
 }

@@ -20,8 +20,8 @@
 #include "main/NavigableMenuStyle.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
-#include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
+#include "params/SettingsFile.h"
 #include "platform/LogFile.h"
 #include "speech/Engine.h"
 #include "speech/Speech.h"
@@ -153,7 +153,7 @@ void Main::closeApplication() {
   if (closing) return;
   closing = true;
   frame->setEnabled(false);
-  if (settingsWritable) Dlg_Preferences::savePreferences(settingsPath, Preferences::settings);
+  if (settingsWritable) SettingsFile::savePreferences(settingsPath, Preferences::settings);
   Engine::getEngine()->stopMSAA();
   sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Good bye!")));
   L::getCurrentL()->save();

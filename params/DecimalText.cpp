@@ -32,13 +32,24 @@ QString shortest(Number value, std::chars_format format) {
 }
 
 // "5e-04" as "5.0E-4".
-QString javaExponentForm(float value) {
+template <typename Number>
+QString exponentForm(Number value) {
   const QString scientific = shortest(value, std::chars_format::scientific);
   const qsizetype e = scientific.indexOf(u'e');
   QString mantissa = scientific.left(e);
   if (!mantissa.contains(u'.')) mantissa += u".0";
   const int exponent = scientific.mid(e + 1).toInt();
   return mantissa + u'E' + QString::number(exponent);
+}
+
+template <typename Number>
+QString pointForm(Number value, bool withExponent) {
+  const Number magnitude = std::fabs(value);
+  if (withExponent && value != 0 && (magnitude < Number(1e-3) || magnitude >= Number(1e7)))
+    return exponentForm(value);
+  QString text = shortest(value, std::chars_format::fixed);
+  if (!text.contains(u'.')) text += u".0";
+  return text;
 }
 
 }  // namespace
@@ -49,19 +60,21 @@ std::optional<double> toDouble(const QString& text) {
   return strtod_l(bytes->constData(), nullptr, cLocale());
 }
 
+std::optional<double> toFiniteDouble(const QString& text) {
+  const std::optional<double> number = toDouble(text);
+  if (!number || !std::isfinite(*number)) return std::nullopt;
+  return number;
+}
+
 std::optional<float> toFloat(const QString& text) {
   const auto bytes = decimalBytes(text);
   if (!bytes) return std::nullopt;
   return strtof_l(bytes->constData(), nullptr, cLocale());
 }
 
-QString floatText(float value, bool exponentForm) {
-  const float magnitude = std::fabs(value);
-  if (exponentForm && value != 0 && (magnitude < 1e-3f || magnitude >= 1e7f)) return javaExponentForm(value);
-  QString text = shortest(value, std::chars_format::fixed);
-  if (!text.contains(u'.')) text += u".0";
-  return text;
-}
+QString floatText(float value, bool exponentForm) { return pointForm(value, exponentForm); }
+
+QString doublePointText(double value) { return pointForm(value, true); }
 
 QString doubleText(double value) { return shortest(value, std::chars_format::general); }
 

@@ -35,6 +35,9 @@ class Parameter {
   virtual QString getDescription() const = 0;
   // The editor made so far, or none.
   virtual ParameterField* getEditor() = 0;
+  // The editor, made on the first call and kept; none for a kind without
+  // one. GUI thread only.
+  virtual ParameterField* createEditor() = 0;
 };
 
 }  // namespace tavu

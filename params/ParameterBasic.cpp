@@ -1,13 +1,49 @@
 #include "params/ParameterBasic.h"
 
+#include <QCoreApplication>
+#include <vector>
+
 #include "util/L.h"
 
 namespace tavu {
 
+namespace {
+
+std::vector<QPointer<QWidget>>& allEditors() {
+  static std::vector<QPointer<QWidget>> editors;
+  return editors;
+}
+
+// Once per application object: its end deletes the editors.
+void deleteEditorsWithTheApplication() {
+  static const QCoreApplication* registeredWith = nullptr;
+  if (registeredWith == QCoreApplication::instance()) return;
+  registeredWith = QCoreApplication::instance();
+  qAddPostRoutine(&ParameterBasic::deleteEditors);
+}
+
+}  // namespace
+
 ParameterBasic::ParameterBasic(const QString& name, const QString& desc, bool modified)
     : name(name), desc(desc), modified(modified) {}
 
-QString ParameterBasic::getDescription() const { return L::get(L::UI_DESCRIPTION, desc.isNull() ? name : desc); }
+ParameterBasic::~ParameterBasic() { delete editorWidget.data(); }
+
+QString ParameterBasic::getDescription() const { return L::get(L::UI_DESCRIPTION, getDescriptionKey()); }
+
+ParameterField* ParameterBasic::createEditor() {
+  if (ParameterField* made = existingEditor()) return made;
+  editor = makeEditor();
+  if (!editor) return nullptr;
+  editorWidget = editor->getComponent();
+  deleteEditorsWithTheApplication();
+  allEditors().emplace_back(editorWidget);
+  return editor;
+}
+
+void ParameterBasic::deleteEditors() {
+  for (const QPointer<QWidget>& widget : std::exchange(allEditors(), {})) delete widget.data();
+}
 
 QString ParameterBasic::stripQuotas(const QString& text) {
   qsizetype begin = 0, end = text.size();
@@ -17,7 +53,7 @@ QString ParameterBasic::stripQuotas(const QString& text) {
 }
 
 void ParameterBasic::updateEditor() {
-  if (editor) editor->setValue(getValue());
+  if (ParameterField* shown = existingEditor()) shown->setValue(getValue());
 }
 
 QString ParameterBasic::quoted(const QString& text) { return u'"' + text + u'"'; }

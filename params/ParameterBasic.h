@@ -1,8 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <atomic>
-#include <memory>
 #include <mutex>
 
 #include "params/Parameter.h"
@@ -26,7 +27,15 @@ class ParameterBasic : public Parameter {
   bool isModified() const override { return modified; }
   void clearModified() override { modified = false; }
 
-  ParameterField* getEditor() override { return editor.get(); }
+  ParameterField* getEditor() override { return existingEditor(); }
+  ParameterField* createEditor() override;
+
+  // Deletes every editor still alive. It runs on its own while the
+  // application object ends (widgets cannot outlive it, parameters do).
+  static void deleteEditors();
+
+  // The label key, or the name without one: what the editors look up.
+  QString getDescriptionKey() const { return desc.isNull() ? name : desc; }
 
   // The text without all its leading and trailing double quotes.
   static QString stripQuotas(const QString& text);
@@ -34,6 +43,11 @@ class ParameterBasic : public Parameter {
  protected:
   // A null desc means none.
   ParameterBasic(const QString& name, const QString& desc, bool modified);
+  ~ParameterBasic() override;
+
+  // The kind's new editor, or none for a kind without one.
+  virtual ParameterField* makeEditor() = 0;
+  ParameterField* existingEditor() const { return editorWidget ? editor : nullptr; }
 
   // Shows getValue() in the editor, when there is one. Call it without
   // holding the mutex.
@@ -46,12 +60,14 @@ class ParameterBasic : public Parameter {
   static QString quotedForFile(const QString& text);
 
   mutable std::mutex mutex;
-  std::unique_ptr<ParameterField> editor;
 
  private:
   const QString name;
   const QString desc;
   std::atomic<bool> modified;
+  // The editor and its widget, which tells when a parent deleted it.
+  ParameterField* editor = nullptr;
+  QPointer<QWidget> editorWidget;
 };
 
 }  // namespace tavu

@@ -1,5 +1,7 @@
 #include "params/ParameterBoolean.h"
 
+#include "params/ParameterBooleanEditor.h"
+
 namespace tavu {
 
 ParameterBoolean::ParameterBoolean(const QString& name, const QString& desc, bool value)
@@ -12,5 +14,7 @@ QString ParameterBoolean::getValue() const { return value ? QStringLiteral("on")
 void ParameterBoolean::setValue(const QString& text) {
   value = text.compare(QLatin1String("on"), Qt::CaseInsensitive) == 0;
 }
+
+ParameterField* ParameterBoolean::makeEditor() { return new ParameterBooleanEditor(*this); }
 
 }  // namespace tavu

@@ -23,6 +23,9 @@ class ParameterBoolean : public ParameterBasic {
     value = newValue;
   }
 
+ protected:
+  ParameterField* makeEditor() override;
+
  private:
   std::atomic<bool> value;
 };

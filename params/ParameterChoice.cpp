@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "params/ParameterChoiceEditor.h"
 #include "util/StandardStreams.h"
 
 namespace tavu {
@@ -72,6 +73,9 @@ void ParameterChoice::setItems(const QStringList& newItems) {
     kept = svalue;
   }
   setValue(kept);
+  if (ParameterField* shown = existingEditor()) static_cast<ParameterChoiceEditor*>(shown)->updateEditor();
 }
+
+ParameterField* ParameterChoice::makeEditor() { return new ParameterChoiceEditor(*this); }
 
 }  // namespace tavu

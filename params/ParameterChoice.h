@@ -25,8 +25,14 @@ class ParameterChoice : public ParameterBasic {
   // Chooses the first item equal to the unquoted text ignoring case, else
   // the first item (printing " value not found "); keeps the text.
   void setValue(const QString& text) override;
-  // Replaces the items and chooses among them by the kept text.
+  // Replaces the items and chooses among them by the kept text; an editor
+  // shows the new items.
   void setItems(const QStringList& newItems);
+  // Makes the editor when there is none yet.
+  ParameterField* getEditor() override { return createEditor(); }
+
+ protected:
+  ParameterField* makeEditor() override;
 
  private:
   QString chosen() const;  // with the mutex held

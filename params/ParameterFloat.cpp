@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "params/DecimalText.h"
+#include "params/ParameterFloatEditor.h"
 
 namespace tavu {
 
@@ -62,5 +63,7 @@ double ParameterFloat::getIncrement(double v) {
   }
   return s / 10;
 }
+
+ParameterField* ParameterFloat::makeEditor() { return new ParameterFloatEditor(*this); }
 
 }  // namespace tavu

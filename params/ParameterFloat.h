@@ -40,6 +40,9 @@ class ParameterFloat : public ParameterBasic {
   // |v|; below 1 a tenth of the power of ten at or below |v|.
   static double getIncrement(double v);
 
+ protected:
+  ParameterField* makeEditor() override;
+
  private:
   // Clamps a new value, or the old one when candidate is NaN; then sets the
   // flag and updates the editor.

@@ -5,6 +5,7 @@
 
 #include "params/DecimalText.h"
 #include "params/NumberFormatException.h"
+#include "params/ParameterIntEditor.h"
 
 namespace tavu {
 
@@ -50,5 +51,7 @@ void ParameterInt::setBottomTop(int32_t newBottom, int32_t newTop) {
   bottom = newBottom;
   top = newTop;
 }
+
+ParameterField* ParameterInt::makeEditor() { return new ParameterIntEditor(*this); }
 
 }  // namespace tavu

@@ -30,6 +30,9 @@ class ParameterInt : public ParameterBasic {
   // The value is not clamped now.
   void setBottomTop(int32_t newBottom, int32_t newTop);
 
+ protected:
+  ParameterField* makeEditor() override;
+
  private:
   std::atomic<int32_t> value;
   std::atomic<int32_t> bottom;

@@ -1,5 +1,7 @@
 #include "params/ParameterString.h"
 
+#include "params/ParameterStringEditor.h"
+
 namespace tavu {
 
 ParameterString::ParameterString(const QString& name, const QString& desc, const QString& value)
@@ -23,6 +25,10 @@ QString ParameterString::getStringValue() const {
 void ParameterString::setStringValue(const QString& text) {
   std::lock_guard lock(mutex);
   value = text;
+}
+
+ParameterField* ParameterString::makeEditor() {
+  return new ParameterStringEditor(*this, getDescriptionKey());
 }
 
 }  // namespace tavu

@@ -20,6 +20,7 @@ class ParameterString : public ParameterBasic {
   QString getStringValue() const;
 
  protected:
+  ParameterField* makeEditor() override;
   // The text between the quotes of getValue().
   virtual QString unquotedValue() const { return getStringValue(); }
   void setStringValue(const QString& text);

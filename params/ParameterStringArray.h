@@ -33,6 +33,8 @@ class ParameterStringArray : public ParameterString {
   void remove(const QString& text);
 
  protected:
+  // None: no dialog edits a list.
+  ParameterField* makeEditor() override { return nullptr; }
   QString unquotedValue() const override;
 
  private:

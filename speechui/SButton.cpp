@@ -17,6 +17,8 @@ SButton::SButton(const QString& key, const Literal& description, QWidget* parent
   installEventFilter(SFocusListener::getListener());
 }
 
+void SButton::setMnemonic(QChar mnemonic) { setText(withMnemonic(caption, mnemonic)); }
+
 QString SButton::getDescription() const {
   return L::get(L::UI_DESCRIPTION, QStringLiteral("Button:")) + u' ' + (desc.isEmpty() ? caption : desc);
 }

@@ -16,6 +16,9 @@ class SButton : public QPushButton {
   SButton(const QString& key, const Literal& description, QWidget* parent = nullptr);
 
   QString getDescription() const;
+  // Marks the first occurrence of the letter in the caption, without
+  // regard to case.
+  void setMnemonic(QChar mnemonic);
 
  private:
   QString caption;

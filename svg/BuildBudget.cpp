@@ -11,9 +11,16 @@ bool BuildBudget::takeNodes(int count, UserAgent& agent, BuildReport& report) {
               report);
 }
 
-bool BuildBudget::takeCharacters(int count, UserAgent& agent, BuildReport& report) {
-  return take(count, characters_, limits::MAX_DOCUMENT_CHARACTERS,
-              QStringLiteral("%1 characters of text").arg(limits::MAX_DOCUMENT_CHARACTERS), agent, report);
+bool BuildBudget::takeCopiedNodes(int count, UserAgent& agent, BuildReport& report) {
+  return take(count, copiedNodes_, limits::MAX_COPIED_NODES,
+              QStringLiteral("%1 elements in use copies, markers and svg images").arg(limits::MAX_COPIED_NODES),
+              agent, report);
+}
+
+bool BuildBudget::takeCopiedCharacters(int count, UserAgent& agent, BuildReport& report) {
+  return take(count, copiedCharacters_, limits::MAX_COPIED_CHARACTERS,
+              QStringLiteral("%1 characters of text in use copies and svg images").arg(limits::MAX_COPIED_CHARACTERS),
+              agent, report);
 }
 
 bool BuildBudget::takePixels(qint64 count, UserAgent& agent, BuildReport& report) {

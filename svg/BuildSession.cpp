@@ -105,10 +105,14 @@ void BuildSession::badReference(const QString& what, const QString& reference) {
                   QStringLiteral("%1 refers to '%2', which is missing or cannot be used").arg(what, reference.trimmed()));
 }
 
-bool BuildSession::takeNodes(int count) { return budget_->takeNodes(count, context_.userAgent(), report_); }
+bool BuildSession::takeNodes(int count) {
+  return copying() ? budget_->takeCopiedNodes(count, context_.userAgent(), report_)
+                   : budget_->takeNodes(count, context_.userAgent(), report_);
+}
 
-bool BuildSession::takeCharacters(int count) {
-  return budget_->takeCharacters(count, context_.userAgent(), report_);
+bool BuildSession::takeCharacters(int count, int copied) {
+  const int charged = copying() ? count : copied;
+  return charged == 0 || budget_->takeCopiedCharacters(charged, context_.userAgent(), report_);
 }
 
 bool BuildSession::takePixels(qint64 count) { return budget_->takePixels(count, context_.userAgent(), report_); }

@@ -85,19 +85,32 @@ public:
     BuildSession& session_;
   };
 
-  // Content built while the scope lives is an instance (of a use, marker,
-  // pattern, clip or mask): its nodes are not linked to elements.
+  // Content built while the scope lives is an instance: its nodes are not
+  // linked to elements. That of a pattern, clip or mask is built once per
+  // element (a definition); that of a use, a marker or what a pattern
+  // inherits through href at every reference (a copy), counted against the
+  // budget of copies.
   class InstanceScope {
   public:
-    explicit InstanceScope(BuildSession& session) : session_(session) { ++session_.instanceDepth_; }
-    ~InstanceScope() { --session_.instanceDepth_; }
+    enum class Kind { Definition, Copy };
+    InstanceScope(BuildSession& session, Kind kind) : session_(session), wasCopy_(session.inCopy_) {
+      ++session_.instanceDepth_;
+      session_.inCopy_ = kind == Kind::Copy;
+    }
+    ~InstanceScope() {
+      --session_.instanceDepth_;
+      session_.inCopy_ = wasCopy_;
+    }
     InstanceScope(const InstanceScope&) = delete;
     InstanceScope& operator=(const InstanceScope&) = delete;
 
   private:
     BuildSession& session_;
+    bool wasCopy_;
   };
   int instanceDepth() const { return instanceDepth_; }
+  // True while a copy is built, or anything inside an svg image.
+  bool copying() const { return inCopy_ || documentNesting_ > 0; }
 
   // The fill and stroke that context-fill and context-stroke stand for:
   // those of the shape whose markers, or the use whose content, is built.
@@ -134,9 +147,13 @@ public:
     bool before_;
   };
 
-  // Counts nodes or characters against the build's budget; false once it is spent.
+  // Counts nodes against the build's budget (of copies while copying);
+  // false once it is spent.
   bool takeNodes(int count);
-  bool takeCharacters(int count);
+  // Counts the characters of a text, copied of them copied from elsewhere,
+  // against the budget of copies (all of them while copying): the document's
+  // own text is bounded by its size.
+  bool takeCharacters(int count, int copied);
   bool takePixels(qint64 count);
   const std::shared_ptr<BuildBudget>& budget() const { return budget_; }
   BuildReport& report() { return report_; }
@@ -158,6 +175,7 @@ private:
   QList<ContextPaint> contextPaints_;
   QSizeF documentSize_{100, 100};
   int instanceDepth_ = 0;
+  bool inCopy_ = false;
   bool clipContent_ = false;
   std::shared_ptr<BuildBudget> budget_;
   BuildReport report_;

@@ -27,7 +27,7 @@ std::unique_ptr<CompositeNode> ClipMaskBuilder::buildClipContent(const QDomEleme
   const Style* style = session_.treeStyle(element);
   auto content = std::make_unique<CompositeNode>();
   const BuildSession::ClipContentScope clipShapes(session_, true);
-  const BuildSession::InstanceScope instance(session_);
+  const BuildSession::InstanceScope instance(session_, BuildSession::InstanceScope::Kind::Definition);
   for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     static const QSet<QString> allowed = {"rect", "circle", "ellipse", "line", "polyline", "polygon",
                                           "path", "text", "use"};
@@ -96,7 +96,7 @@ std::shared_ptr<const Mask> ClipMaskBuilder::mask(const QString& value, int dept
                       coordinate("width", Axis::X, 1.2), coordinate("height", Axis::Y, 1.2));
   auto content = std::make_unique<CompositeNode>();
   {
-    const BuildSession::InstanceScope instance(session_);
+    const BuildSession::InstanceScope instance(session_, BuildSession::InstanceScope::Kind::Definition);
     session_.elements().buildChildren(element, style, *content, depth);
   }
   QString type = style->own(QStringLiteral("mask-type"));

@@ -1,12 +1,12 @@
 #include "svg/DocumentLoader.h"
 
 #include "svg/Limits.h"
+#include "svg/MarkupScan.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -72,74 +72,23 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
   return bytes;
 }
 
-// The line of the first start tag with more than MAX_ATTRIBUTES
-// attributes, or 0. The XML reader checks each attribute against all
-// before it: such a tag costs it minutes, so it is looked for first.
-int lineOfCrowdedTag(const QByteArray& bytes) {
-  int line = 1;
-  const char* const end = bytes.constData() + bytes.size();
-  for (const char* p = bytes.constData(); p < end; ++p) {
-    if (*p == '\n') ++line;
-    if (*p != '<' || p + 1 >= end) continue;
-    // Markup other than a start tag is skipped whole: its '=' are no attributes.
-    static const struct {
-      const char* open;
-      const char* close;
-    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    const char* skipTo = nullptr;
-    for (const auto& s : skipped) {
-      const qsizetype length = qsizetype(std::strlen(s.open));
-      if (end - p >= length && std::memcmp(p, s.open, size_t(length)) == 0) {
-        const QByteArrayView rest(p + length, end);
-        const qsizetype found = rest.indexOf(QByteArrayView(s.close));
-        skipTo = found < 0 ? end : p + length + found;
-      }
-    }
-    if (skipTo) {
-      line += int(std::count(p, skipTo, '\n'));
-      p = skipTo;
-      continue;
-    }
-    if (p[1] == '!' || p[1] == '/') continue;  // a declaration or an end tag
-    int attributes = 0;
-    char quote = 0;
-    const char* q = p + 1;
-    for (; q < end && (quote || *q != '>'); ++q) {
-      if (quote) {
-        if (*q == quote) quote = 0;
-      } else if (*q == '"' || *q == '\'') {
-        quote = *q;
-      } else if (*q == '=' && ++attributes > limits::MAX_ATTRIBUTES) {
-        return line;
-      }
-    }
-    line += int(std::count(p, q, '\n'));
-    p = q;
-  }
-  return 0;
-}
-
-// What the DOM is estimated to take per node and per attribute (measured).
-constexpr qint64 ELEMENT_COST = 2600, ATTRIBUTE_COST = 200, TEXT_COST = 300;
-
 // Builds the DOM from the XML stream, refusing external entities, deep
-// nesting and huge element counts. Done here rather than by QDomDocument's
-// own parser, which drops text made only of white space: between two
-// tspans that white space is a character of the text.
+// nesting, huge element counts and text that entity references expand
+// past what the largest file read could hold. Done here rather than by
+// QDomDocument's own parser, which drops text made only of white space:
+// between two tspans that white space is a character of the text.
 QString buildDom(const QByteArray& bytes, QDomDocument& document) {
-  if (const int line = lineOfCrowdedTag(bytes))
-    return QStringLiteral("line %1: an element has more than %2 attributes").arg(line).arg(limits::MAX_ATTRIBUTES);
+  if (const QString refusal = refusalBeforeReading(bytes); !refusal.isEmpty()) return refusal;
   QXmlStreamReader reader(bytes);
   QDomNode current;  // the open element
   int depth = 0, elements = 0;
-  qint64 cost = 0;
-  auto tooCostly = [&](qint64 more) {
-    cost += more;
-    return cost > limits::MAX_DOM_BYTES;
+  qint64 characters = 0;  // of text and attribute values, as the DOM holds them
+  auto tooMuchText = [&](qint64 more) {
+    characters += more;
+    return characters > limits::MAX_FILE_BYTES;
   };
-  const QString tooLarge =
-      QStringLiteral("the document is too large: its elements would take more than %1 MB of memory")
-          .arg(limits::MAX_DOM_BYTES / (1024 * 1024));
+  const QString expanded = QStringLiteral("the document's text and attribute values expand to more than %1 characters")
+                               .arg(limits::MAX_FILE_BYTES);
   while (!reader.atEnd()) {
     switch (reader.readNext()) {
       case QXmlStreamReader::DTD:
@@ -152,7 +101,8 @@ QString buildDom(const QByteArray& bytes, QDomDocument& document) {
           return QStringLiteral("elements are nested more than %1 deep").arg(MAX_PARSE_DEPTH);
         if (++elements > limits::MAX_ELEMENTS)
           return QStringLiteral("the document has more than %1 elements").arg(limits::MAX_ELEMENTS);
-        if (tooCostly(ELEMENT_COST + ATTRIBUTE_COST * reader.attributes().size())) return tooLarge;
+        for (const QXmlStreamAttribute& attribute : reader.attributes())
+          if (tooMuchText(attribute.value().size())) return expanded;
         QDomElement element =
             document.createElementNS(reader.namespaceUri().toString(), reader.qualifiedName().toString());
         for (const QXmlStreamAttribute& attribute : reader.attributes()) {
@@ -171,7 +121,7 @@ QString buildDom(const QByteArray& bytes, QDomDocument& document) {
         current = current.parentNode();
         break;
       case QXmlStreamReader::Characters:
-        if (tooCostly(TEXT_COST + 2 * reader.text().size())) return tooLarge;
+        if (tooMuchText(reader.text().size())) return expanded;
         if (depth > 0)
           current.appendChild(reader.isCDATA() ? QDomNode(document.createCDATASection(reader.text().toString()))
                                                : QDomNode(document.createTextNode(reader.text().toString())));

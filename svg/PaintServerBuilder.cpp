@@ -285,7 +285,9 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const QDomEl
   if (!source.isNull()) {
     const ReferenceGuard guard(session_.activeReferences(), source);
     if (guard) {
-      const BuildSession::InstanceScope instance(session_);
+      // Content inherited through href is built again for each pattern naming it.
+      const BuildSession::InstanceScope instance(session_, source == element ? BuildSession::InstanceScope::Kind::Definition
+                                                                             : BuildSession::InstanceScope::Kind::Copy);
       session_.elements().buildChildren(source, session_.treeStyle(source), *content, depth);
     }
   }

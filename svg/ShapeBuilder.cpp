@@ -249,6 +249,7 @@ std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, 
 
 std::unique_ptr<GraphicsNode> ShapeBuilder::buildMarker(const QDomElement& marker, const QPointF& at,
                                                                double angle, double strokeWidth, int depth) {
+  const BuildSession::InstanceScope instance(session_, BuildSession::InstanceScope::Kind::Copy);
   const Style* style = session_.treeStyle(marker);
   const double width = session_.length(marker, "markerWidth", *style, Axis::X, 3);
   const double height = session_.length(marker, "markerHeight", *style, Axis::Y, 3);
@@ -275,7 +276,6 @@ std::unique_ptr<GraphicsNode> ShapeBuilder::buildMarker(const QDomElement& marke
   auto inner = std::make_unique<CompositeNode>();
   if (!fit.isIdentity()) inner->setTransform(fit);
   {
-    const BuildSession::InstanceScope instance(session_);
     const BuildSession::ViewportScope markerViewport(session_, viewBox ? viewBox->size() : viewport.size());
     session_.elements().buildChildren(marker, style, *inner, depth);
   }

@@ -250,7 +250,11 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element,
     }
   }
   const int n = int(text.text.size());
-  if (n == 0 || !session_.takeCharacters(n)) return nullptr;
+  // What a tref brings is a copy of another element's text.
+  int copied = 0;
+  for (qsizetype s = 0; s < spans.size(); ++s)
+    if (spans[s].localName() == u"tref") copied += std::min(ranges[s].second, n) - std::min(ranges[s].first, n);
+  if (n == 0 || !session_.takeCharacters(n, copied)) return nullptr;
   // Position lists apply outermost first, so inner elements override.
   for (qsizetype s = 0; s < spans.size(); ++s) {
     const QDomElement& span = spans[s];

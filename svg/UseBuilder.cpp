@@ -29,7 +29,7 @@ std::unique_ptr<GraphicsNode> UseBuilder::buildUse(const QDomElement& element, c
                     session_.length(element, "height", *style, Axis::Y, 0));
   std::unique_ptr<GraphicsNode> content;
   {
-    const BuildSession::InstanceScope instance(session_);
+    const BuildSession::InstanceScope instance(session_, BuildSession::InstanceScope::Kind::Copy);
     PaintServerBuilder& paints = session_.paints();
     const BuildSession::ContextPaintScope contextPaint(
         session_, {paints.paintServer(style->value(QStringLiteral("fill")), *style, depth),

@@ -9,6 +9,7 @@
 #include "tests/barcode/FolderTest.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
 
 namespace tavu {
@@ -271,6 +272,43 @@ TEST_F(BarcodeManagerTest, AFailedWriteLeavesTheOldFileAndTheLibraryPath) {
   EXPECT_EQ(manager.getFilePath(), library());
   manager.save();
   EXPECT_EQ(BarcodeManager(library(), folder).getCount(), 21);
+}
+
+// A file that is there but cannot be read may hold any number of records:
+// saving over it would lose them all. Root reads every file, so as root the
+// library is opened by another user, for whom only the folder is open.
+TEST_F(BarcodeManagerTest, ALibraryFileThatCannotBeReadIsNeverOverwritten) {
+  writeLibrary({line(1, "a.svg")});
+  const QByteArray original = test::readAll(library());
+  const QString copy = folder + "/copy.tavu";
+  const auto body = [&] {
+    test::CapturedOutput output;
+    BarcodeManager manager(library(), folder);
+    manager.makeBarcodeData(folder + "/b.svg", viewPort, printPort);
+    try {
+      manager.save();
+      return 1;
+    } catch (const std::runtime_error&) {
+    }
+    manager.saveAs(copy);
+    manager.save();
+    return manager.getFilePath() == copy ? 0 : 2;
+  };
+  const auto readOnlyByOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto openToAll = readOnlyByOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::WriteOther |
+                         QFileDevice::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(root, openToAll));
+  ASSERT_TRUE(QFile::setPermissions(folder, openToAll));
+  ASSERT_TRUE(QFile::setPermissions(library(), readOnlyByOwner));
+  std::optional<int> status = test::runAsOtherUser(body);
+  if (!status) {
+    ASSERT_TRUE(QFile::setPermissions(library(), {}));
+    status = body();
+    ASSERT_TRUE(QFile::setPermissions(library(), readOnlyByOwner));
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(test::readAll(library()), original);
+  EXPECT_EQ(QString::fromUtf8(test::readAll(copy)).count("<BarcodeData"), 1);
 }
 
 }  // namespace

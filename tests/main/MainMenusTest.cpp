@@ -120,7 +120,14 @@ TEST_F(MainMenus, TheToolBarButtonsShowTheirPicturesAndFollowTheirCommands) {
     if (button->toolTip().isEmpty()) continue;  // the toolbar's own extension button
     tips.append(button->toolTip());
     EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
-    EXPECT_FALSE(button->isEnabled());
+    // The menu item of the same caption, in any letter case.
+    const QAction* command = nullptr;
+    for (const Main::MenuSpec& menu : Main::getMenuTable())
+      for (const Main::MenuItemSpec& item : menu.items)
+        if (item.key && button->toolTip().compare(item.key, Qt::CaseInsensitive) == 0)
+          command = main->getMenuItem(item.key);
+    ASSERT_NE(command, nullptr) << button->toolTip().toStdString();
+    EXPECT_EQ(button->isEnabled(), command->isEnabled()) << button->toolTip().toStdString();
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
   }
   EXPECT_EQ(tips, QStringList({"Zoom In", "Zoom Out", "Fit to Window", "Fit Selection to Window", "Pan Left",

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-#include "params/Dlg_Preferences.h"
 #include "params/Preferences.h"
+#include "params/SettingsFile.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/SettingsSnapshot.h"
 #include "tests/support/TestFiles.h"
@@ -35,7 +35,7 @@ class PreferencesTest : public testing::Test {
 
 TEST_F(PreferencesTest, FirstRunWritesTheDefaultsByteForByte) {
   setScreenPortOf1024By768();
-  Dlg_Preferences::savePreferences(settingsPath(), Preferences::settings);
+  SettingsFile::savePreferences(settingsPath(), Preferences::settings);
   const QByteArray written = test::readAll(settingsPath());
   EXPECT_EQ(written, test::readAll(goldenPath())) << written.toStdString();
   EXPECT_EQ(written.count("\r\n"), 63);
@@ -43,9 +43,9 @@ TEST_F(PreferencesTest, FirstRunWritesTheDefaultsByteForByte) {
 
 TEST_F(PreferencesTest, DefaultsReadBackUnchanged) {
   test::CapturedOutput output;
-  Dlg_Preferences::readPreferences(goldenPath(), Preferences::settings);
+  SettingsFile::readPreferences(goldenPath(), Preferences::settings);
   EXPECT_EQ(output.text(), "");
-  Dlg_Preferences::savePreferences(settingsPath(), Preferences::settings);
+  SettingsFile::savePreferences(settingsPath(), Preferences::settings);
   EXPECT_EQ(test::readAll(settingsPath()), test::readAll(goldenPath()));
   EXPECT_EQ(Preferences::ZoomStep.getFloatValue(), 1.2000000476837158);
   EXPECT_EQ(Preferences::PanStep.getFloatValue(), 0.20000000298023224);
@@ -55,7 +55,7 @@ TEST_F(PreferencesTest, DefaultsReadBackUnchanged) {
 TEST_F(PreferencesTest, SettingsThatAreNotStoredIgnoreTheirKeysInTheFile) {
   test::writeFile(settingsPath(),
                   "StatusBarFontName = \"Arial\"\r\nOnlineHelpURL = \"x\"\r\nRoundingPrecision = 5\r\n");
-  Dlg_Preferences::readPreferences(settingsPath(), Preferences::settings);
+  SettingsFile::readPreferences(settingsPath(), Preferences::settings);
   EXPECT_EQ(Preferences::StatusbarFontName.getStringValue(), "Tahoma");
   EXPECT_EQ(Preferences::RoundingPrecision.getFloatValue(), 0.10000000149011612);
   EXPECT_FALSE(Preferences::OnlineHelpURL.getStringValue().isEmpty());

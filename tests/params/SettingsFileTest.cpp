@@ -8,19 +8,23 @@
 #include <limits>
 #include <memory>
 
-#include "params/Dlg_Preferences.h"
 #include "params/ParameterBoolean.h"
 #include "params/ParameterChoice.h"
 #include "params/ParameterFloat.h"
 #include "params/ParameterInt.h"
 #include "params/ParameterString.h"
 #include "params/ParameterStringArray.h"
+#include "params/SettingsFile.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
 
 namespace tavu {
+
+// The fixture below takes the class's name for the tests' names.
+using SettingsFileIO = SettingsFile;
+
 namespace {
 
 class SettingsFile : public testing::Test {
@@ -76,9 +80,9 @@ struct OtherValues : AllKinds {
 TEST_F(SettingsFile, EveryKindReadsBackIdenticalAtItsExtremes) {
   test::CapturedOutput output;
   AllKinds written;
-  Dlg_Preferences::savePreferences(settingsPath(), written.all());
+  SettingsFileIO::savePreferences(settingsPath(), written.all());
   OtherValues read;
-  Dlg_Preferences::readPreferences(settingsPath(), read.all());
+  SettingsFileIO::readPreferences(settingsPath(), read.all());
   EXPECT_EQ(read.smallest.getIntValue(), ParameterInt::MIN);
   EXPECT_EQ(read.largest.getIntValue(), ParameterInt::MAX);
   for (size_t i = 2; i <= 9; ++i) {
@@ -99,7 +103,7 @@ TEST_F(SettingsFile, EveryKindReadsBackIdenticalAtItsExtremes) {
 
 TEST_F(SettingsFile, FloatsAreWrittenInPlainDecimals) {
   AllKinds written;
-  Dlg_Preferences::savePreferences(settingsPath(), written.all());
+  SettingsFileIO::savePreferences(settingsPath(), written.all());
   const QString text = QString::fromUtf8(test::readAll(settingsPath()));
   EXPECT_TRUE(text.contains("\r\nFraction = 0.0005\r\nLarge = 10000000.0\r\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("\r\nTiniest = 0.000000000000000000000000000000000000000000001\r\n"));
@@ -110,7 +114,7 @@ TEST_F(SettingsFile, ExponentFormOfEarlierFilesIsReadToo) {
   writeSettings("Small = 5.0E-4\r\nLarge = 1.0E7\r\nNegative = -1.5E-5\r\nAfter = 7\r\n");
   ParameterFloat small("Small", 1), large("Large", 1), negative("Negative", 1);
   ParameterInt after("After", 1);
-  Dlg_Preferences::readPreferences(settingsPath(), {&small, &large, &negative, &after});
+  SettingsFileIO::readPreferences(settingsPath(), {&small, &large, &negative, &after});
   EXPECT_EQ(small.getFloatValue(), static_cast<double>(5e-4f));
   EXPECT_EQ(large.getFloatValue(), 1e7);
   EXPECT_EQ(negative.getFloatValue(), static_cast<double>(-1.5e-5f));
@@ -135,7 +139,7 @@ TEST_P(SettingsTokens, ReadAsPairsOfTokens) {
   writeSettings(c.file);
   ParameterString a("a", "unset"), b("b", "unset");
   ParameterInt pointerSize("PointerSize", "Pointer Size", 10, 1, 100);
-  Dlg_Preferences::readPreferences(settingsPath(), {&a, &b, &pointerSize});
+  SettingsFileIO::readPreferences(settingsPath(), {&a, &b, &pointerSize});
   EXPECT_EQ(a.getStringValue(), c.a);
   EXPECT_EQ(b.getStringValue(), c.b);
   EXPECT_EQ(pointerSize.getIntValue(), c.pointerSize);
@@ -185,7 +189,7 @@ TEST_P(SettingsBadCharacter, AppliesNothingAndKeepsTheFileAside) {
   test::CapturedOutput output;
   writeSettings(c.file);
   ParameterString a("a", "unset");
-  Dlg_Preferences::readPreferences(settingsPath(), {&a});
+  SettingsFileIO::readPreferences(settingsPath(), {&a});
   EXPECT_EQ(a.getStringValue(), "unset");
   EXPECT_TRUE(output.text().startsWith("line: " + QString::number(c.line) +
                                        "\nwrong character in parameters: " + c.character + "\n"))
@@ -210,7 +214,7 @@ TEST_F(SettingsFile, BadCharacterOnLine2LeavesZoomStepAtItsDefault) {
   test::CapturedOutput output;
   writeSettings("ZoomStep = 1.25\r\n.\r\n");
   ParameterFloat zoomStep("ZoomStep", "Zoom Step", 1.2f, 1.001f, 2);
-  Dlg_Preferences::readPreferences(settingsPath(), {&zoomStep});
+  SettingsFileIO::readPreferences(settingsPath(), {&zoomStep});
   EXPECT_EQ(zoomStep.getFloatValue(), static_cast<double>(1.2f));
   EXPECT_EQ(output.text(),
             "line: 2\nwrong character in parameters: .(46)\n"
@@ -223,7 +227,7 @@ TEST_F(SettingsFile, RefusedValueEndsTheReadingThereAndKeepsTheFileAside) {
   writeSettings("a = before\r\nPointerSize = \"abc\"\r\nb = after\r\n");
   ParameterString a("a", "unset"), b("b", "unset");
   ParameterInt pointerSize("PointerSize", 10);
-  Dlg_Preferences::readPreferences(settingsPath(), {&a, &b, &pointerSize});
+  SettingsFileIO::readPreferences(settingsPath(), {&a, &b, &pointerSize});
   EXPECT_EQ(a.getStringValue(), "before");
   EXPECT_EQ(pointerSize.getIntValue(), 10);
   EXPECT_EQ(b.getStringValue(), "unset");
@@ -248,8 +252,8 @@ TEST_F(SettingsFile, FileThatCannotBeOpenedIsKeptAsideNotOverwritten) {
   // The start reads the settings and the exit writes them.
   const int status = asUserLockedOut([this] {
     ParameterInt pointerSize("PointerSize", 10);
-    const bool writable = Dlg_Preferences::readPreferences(settingsPath(), {&pointerSize});
-    if (writable) Dlg_Preferences::savePreferences(settingsPath(), {&pointerSize});
+    const bool writable = SettingsFileIO::readPreferences(settingsPath(), {&pointerSize});
+    if (writable) SettingsFileIO::savePreferences(settingsPath(), {&pointerSize});
     return writable && pointerSize.getIntValue() == 10 ? 0 : 1;
   });
   EXPECT_EQ(status, 0);
@@ -261,7 +265,7 @@ TEST_F(SettingsFile, SecondBadFileKeepsTheFirstCopyAside) {
   ParameterString a("a", "unset");
   for (const QByteArray& text : {QByteArray("a = first,"), QByteArray("a = second,"), QByteArray("a = third,")}) {
     writeSettings(text);
-    EXPECT_TRUE(Dlg_Preferences::readPreferences(settingsPath(), {&a}));
+    EXPECT_TRUE(SettingsFileIO::readPreferences(settingsPath(), {&a}));
   }
   EXPECT_EQ(test::readAll(settingsPath() + ".bad"), "a = first,");
   EXPECT_EQ(test::readAll(settingsPath() + ".bad.2"), "a = second,");
@@ -271,24 +275,24 @@ TEST_F(SettingsFile, SecondBadFileKeepsTheFirstCopyAside) {
 
 TEST_F(SettingsFile, BadFileThatCannotBeKeptAsideMustNotBeWritten) {
   test::writeFile(settingsPath() + ".bad", "kept");
-  for (int copy = 2; copy <= Dlg_Preferences::MAX_KEPT_ASIDE; ++copy)
+  for (int copy = 2; copy <= SettingsFileIO::MAX_KEPT_ASIDE; ++copy)
     test::writeFile(settingsPath() + ".bad." + QString::number(copy), "kept");
   writeSettings("a = last,");
   test::CapturedOutput output;
   ParameterString a("a", "unset");
-  EXPECT_FALSE(Dlg_Preferences::readPreferences(settingsPath(), {&a}));
+  EXPECT_FALSE(SettingsFileIO::readPreferences(settingsPath(), {&a}));
   EXPECT_EQ(test::readAll(settingsPath()), "a = last,");
   EXPECT_TRUE(output.text().endsWith("can't keep the unreadable settings file aside: " + settingsPath() + ".bad." +
-                                     QString::number(Dlg_Preferences::MAX_KEPT_ASIDE) + " is taken\n"))
+                                     QString::number(SettingsFileIO::MAX_KEPT_ASIDE) + " is taken\n"))
       << output.text().toStdString();
 }
 
 TEST_F(SettingsFile, MissingFileIsReportedAndChangesNothing) {
   test::CapturedOutput output;
   ParameterInt pointerSize("PointerSize", 10);
-  Dlg_Preferences::readPreferences(settingsPath(), {&pointerSize});
+  SettingsFileIO::readPreferences(settingsPath(), {&pointerSize});
   EXPECT_EQ(pointerSize.getIntValue(), 10);
-  EXPECT_EQ(output.text(), "Dlg_Preferences.readPreferences(" + settingsPath() + "): No such file or directory\n");
+  EXPECT_EQ(output.text(), "SettingsFile.readPreferences(" + settingsPath() + "): No such file or directory\n");
   EXPECT_FALSE(QFile::exists(settingsPath() + ".bad"));
 }
 
@@ -296,7 +300,7 @@ TEST_F(SettingsFile, WriterCreatesMissingFoldersAndWritesOneLinePerSetting) {
   const QString deep = folder.filePath("home/user/TAVU/TAVU_settings.txt");
   ParameterInt pointerSize("PointerSize", 10);
   ParameterString empty("LastOpenFolder", "");
-  Dlg_Preferences::savePreferences(deep, {&pointerSize, &empty});
+  SettingsFileIO::savePreferences(deep, {&pointerSize, &empty});
   EXPECT_EQ(test::readAll(deep), "PointerSize = 10\r\nLastOpenFolder = \"\"\r\n");
   EXPECT_EQ(QDir(folder.filePath("home/user/TAVU")).entryList(QDir::Files), QStringList{"TAVU_settings.txt"})
       << "no temporary file is left behind";
@@ -308,10 +312,10 @@ TEST_F(SettingsFile, FailedWriteKeepsTheOldFileAndSaysSo) {
   test::CapturedOutput output;
   {
     test::FileSizeLimit limit(1000);
-    Dlg_Preferences::savePreferences(settingsPath(), {&longText});
+    SettingsFileIO::savePreferences(settingsPath(), {&longText});
   }
   EXPECT_EQ(test::readAll(settingsPath()), "PointerSize = 25\r\n");
-  EXPECT_TRUE(output.text().startsWith("Dlg_Preferences.savePreferences(" + settingsPath() + "): "))
+  EXPECT_TRUE(output.text().startsWith("SettingsFile.savePreferences(" + settingsPath() + "): "))
       << output.text().toStdString();
 }
 
@@ -320,9 +324,9 @@ TEST_F(SettingsFile, FolderThatCannotBeMadeIsReported) {
   const QString path = folder.filePath("file/TAVU/TAVU_settings.txt");
   test::CapturedOutput output;
   ParameterInt pointerSize("PointerSize", 10);
-  Dlg_Preferences::savePreferences(path, {&pointerSize});
+  SettingsFileIO::savePreferences(path, {&pointerSize});
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(output.text(), "Dlg_Preferences.savePreferences(" + path + "): can't create the folder " +
+  EXPECT_EQ(output.text(), "SettingsFile.savePreferences(" + path + "): can't create the folder " +
                                folder.filePath("file/TAVU") + "\n");
 }
 

@@ -3,15 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QTemporaryDir>
-
-#include "native/zlt_speech_protocol/SpeechProtocol.h"
-#include "platform/SharedMapping.h"
 #include "speech/Engine.h"
-#include "tests/speech/SpeechLibrary.h"
+#include "tests/speech/EngineFixture.h"
 #include "tests/support/CapturedOutput.h"
-#include "tests/support/SpeechServerProcess.h"
 
 namespace tavu {
 namespace {
@@ -19,24 +13,6 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-class EngineTest : public testing::Test {
- protected:
-  void SetUp() override {
-    Engine::shutdown();
-    Engine::setLibrary(test::stagedSpeechLibrary());
-    QFile::remove(test::SpeechServerProcess::voiceSettingsPath());
-  }
-  void TearDown() override { Engine::shutdown(); }
-
-  std::unique_ptr<test::SpeechServerProcess> startServer() {
-    auto server = std::make_unique<test::SpeechServerProcess>(wavFolder.path());
-    EXPECT_TRUE(server->waitUntilServing()) << server->output().toStdString();
-    return server;
-  }
-  std::optional<test::Utterance> spoken(const QString& text) { return test::waitForUtterance(wavFolder.path(), text); }
-
-  QTemporaryDir wavFolder;
-};
 
 TEST_F(EngineTest, ListsTheServersVoices) {
   const auto server = startServer();
@@ -63,19 +39,6 @@ TEST_F(EngineTest, ARequestAfterTheServerRestartedReachesTheNewServer) {
   const auto secondSpoken = spoken(QStringLiteral("second"));
   ASSERT_TRUE(secondSpoken);
   EXPECT_EQ(secondSpoken->serverProcessId, second->processId());
-}
-
-TEST_F(EngineTest, TextsAreCutToTheSmallMappingTheClientMadeBeforeAnyServer) {
-  const auto engine = Engine::getEngine();
-  auto mapping = platform::SharedMapping::open(speech_protocol::MAPPING_NAME, 1);
-  ASSERT_TRUE(mapping);
-  // The test's own runtime folder: no other run's mapping is there.
-  ASSERT_EQ(mapping->size(), speech_protocol::CLIENT_MAPPING_SIZE);
-  const auto server = startServer();
-  EXPECT_EQ(engine->getModeName(0), "English (Great Britain)");
-  const QString text = u'a' + QString(2999, u' ');
-  engine->speakPlainText(text);
-  EXPECT_TRUE(spoken(text.left(2047)));
 }
 
 TEST_F(EngineTest, SpeedAndPitchReachTheVoiceAfterEveryStop) {

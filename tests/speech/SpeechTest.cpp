@@ -164,8 +164,11 @@ TEST_F(SpeechTest, ManyThreadsMaySpeakAtOnce) {
   const LimitedQueue<QString> history = Speech::getTextBuffer();
   ASSERT_EQ(history.size(), Speech::TEXT_BUFFER_SIZE);
   for (int i = 0; i < history.size(); ++i) EXPECT_TRUE(history.elementAt(i)->startsWith("thread ")) << i;
+  // A stop is a sent message and overtakes the speak requests still queued,
+  // so the texts posted last may all be synthesized before the marker: on a
+  // busy machine that takes long, so wait for the marker, not a short bound.
   Engine::getEngine()->speakPlainText(QStringLiteral("still speaking"));
-  EXPECT_TRUE(spoken(QStringLiteral("still speaking")));
+  EXPECT_TRUE(test::waitForUtterance(wavFolder.path(), QStringLiteral("still speaking"), std::chrono::minutes(3)));
 }
 
 }  // namespace

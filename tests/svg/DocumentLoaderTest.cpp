@@ -70,6 +70,10 @@ TEST_F(DocumentLoaderTest, BadDocumentsFailWithAReason) {
   QByteArray many = "<svg xmlns='http://www.w3.org/2000/svg'>";
   for (int i = 0; i <= limits::MAX_ELEMENTS; ++i) many += "<g/>";
   many += "</svg>";
+  // Each reference expands to 4,000 characters: 17,000 of them pass the bound.
+  const QByteArray expanding = "<!DOCTYPE svg [<!ENTITY e '" + QByteArray(4000, 'x') +
+                               "'>]><svg xmlns='http://www.w3.org/2000/svg'><desc a='" +
+                               QByteArray("&e;").repeated(17000) + "'/></svg>";
   const BadDocument cases[] = {
       {"malformed", "<svg xmlns='http://www.w3.org/2000/svg'><rect></svg>", "line"},
       {"not svg", "<html xmlns='http://www.w3.org/1999/xhtml'/>", "not an SVG document"},
@@ -84,12 +88,20 @@ TEST_F(DocumentLoaderTest, BadDocumentsFailWithAReason) {
        "ntit"},
       {"deep", deep, "nested"},
       {"many elements", many, "more than"},
+      {"entity expansion", expanding, "expand to more than"},
   };
   for (const auto& c : cases) {
     const auto loaded = DocumentLoader::parse(c.bytes, QUrl::fromLocalFile(folder_.filePath("x.svg")));
     EXPECT_FALSE(loaded.ok()) << c.name;
     EXPECT_TRUE(loaded.error.contains(QString::fromLatin1(c.reason))) << c.name << ": " << loaded.error.toStdString();
   }
+}
+
+TEST_F(DocumentLoaderTest, DocumentsUpToTheElementLimitLoad) {
+  const int groups = 299000;
+  const auto loaded = DocumentLoader::parse(svgDocument(QByteArray("<g/>").repeated(groups)), QUrl());
+  ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+  EXPECT_EQ(loaded.document->documentElement().childNodes().count(), groups);
 }
 
 TEST_F(DocumentLoaderTest, ExternalEntitiesAreNeverRead) {

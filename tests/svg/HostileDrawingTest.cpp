@@ -135,7 +135,63 @@ TEST_F(HostileDrawingTest, AnElementWithTooManyAttributesIsRefusedBeforeItIsRead
   EXPECT_TRUE(crowded.error.contains("line 1: an element has more than")) << crowded.error.toStdString();
 }
 
-TEST_F(HostileDrawingTest, FanOutAndMarkersAreCutAtTheNodeBudgetAndTheCutIsReported) {
+// A document whose DOCTYPE declares the given entities.
+QByteArray withEntities(const QByteArray& declarations, const QByteArray& content) {
+  return "<!DOCTYPE svg [" + declarations + "]>" + svgDocument(content);
+}
+
+TEST_F(HostileDrawingTest, EntityReferencesThatExpandTooFarAreRefusedBeforeTheyAreRead) {
+  const QByteArray long4000 = "<!ENTITY e '" + QByteArray(4000, 'x') + "'>";
+  // 60 references to 60 characters: 3,600 each, under the reader's own limit for one entity.
+  const QByteArray nested = "<!ENTITY a '" + QByteArray(60, 'x') + "'><!ENTITY b '" + QByteArray("&a;").repeated(60) + "'>";
+  QByteArray chain = "<!ENTITY e0 'x'>";
+  for (int i = 1; i <= 100; ++i) chain += "<!ENTITY e" + QByteArray::number(i) + " '&e" + QByteArray::number(i - 1) + ";'>";
+  const struct {
+    const char* name;
+    QByteArray document;
+  } cases[] = {
+      // 0.9 MB: the reader would expand the text to 1.2 G characters.
+      {"one text", withEntities(long4000, "<desc>" + QByteArray("&e;").repeated(300000) + "</desc>")},
+      {"nested entities", withEntities(nested, "<desc>" + QByteArray("&b;").repeated(20000) + "</desc>")},
+      {"attribute values of many elements",
+       withEntities(long4000, QByteArray("<g a='&e;&e;&e;&e;' b=\"&e;&e;&e;&e;\"/>").repeated(2500))},
+      {"a parameter entity declaring the entity",
+       withEntities("<!ENTITY % p \"" + long4000 + "\"> %p;", "<desc>" + QByteArray("&e;").repeated(17000) + "</desc>")},
+      {"a parameter entity of the same name",
+       withEntities("<!ENTITY % e 'x'>" + long4000, "<desc>" + QByteArray("&e;").repeated(17000) + "</desc>")},
+      // The reader keeps each declaration a parameter entity reference makes.
+      {"a parameter entity referred to in the DOCTYPE",
+       withEntities("<!ENTITY % p \"" + long4000 + "\">" + QByteArray("%p;").repeated(17000), "<desc>&e;</desc>")},
+      {"a cycle", withEntities("<!ENTITY a 'x&b;'><!ENTITY b 'y&a;'>", "<desc>&a;</desc>")},
+      {"a chain 100 deep", withEntities(chain, "<desc>&e100;</desc>")},
+  };
+  for (const auto& c : cases) {
+    const auto loaded = DocumentLoader::parse(c.document, QUrl());
+    EXPECT_FALSE(loaded.ok()) << c.name;
+    EXPECT_TRUE(loaded.error.contains("the document's entity references expand to more than 67108864 characters"))
+        << c.name << ": " << loaded.error.toStdString();
+  }
+}
+
+TEST_F(HostileDrawingTest, DocumentsWithOrdinaryEntitiesLoad) {
+  // Entities as drawing programs write them, references in comments and
+  // CDATA (not expanded), predefined entities and character references.
+  const QByteArray declarations = "<!ENTITY ns_svg 'http://www.w3.org/2000/svg'><!ENTITY name 'Map &amp; key'>"
+                                  "<!ENTITY title '&name; &#x2013; &lt;north&gt;'><!ENTITY e '" +
+                                  QByteArray(4000, 'x') + "'>";
+  const QByteArray document = "<!DOCTYPE svg [" + declarations + "]><svg xmlns='&ns_svg;'><title id='t'>&title;</title>"
+                              "<!-- " + QByteArray("&e;").repeated(30000) + " --><desc><![CDATA[" +
+                              QByteArray("&e;").repeated(30000) + "]]></desc><desc id='d' a='&e;'>" +
+                              QByteArray("&e;").repeated(1000) + "</desc></svg>";
+  const auto loaded = DocumentLoader::parse(document, QUrl());
+  ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+  const QDomElement root = loaded.document->documentElement();
+  EXPECT_EQ(root.firstChildElement("title").text(), QString::fromUtf8("Map & key \u2013 <north>"));
+  EXPECT_EQ(root.lastChildElement("desc").text().size(), 4000 * 1000);
+  EXPECT_EQ(root.lastChildElement("desc").attribute("a").size(), 4000);
+}
+
+TEST_F(HostileDrawingTest, CopiesAreCutAtTheirBudgetAndTheCutIsReported) {
   // use: each level uses the one below ten times (10^6 copies unbounded).
   QByteArray fanOut = "<defs><rect id='l0' width='1' height='1'/>";
   for (int level = 1; level <= 6; ++level) {
@@ -146,17 +202,44 @@ TEST_F(HostileDrawingTest, FanOutAndMarkersAreCutAtTheNodeBudgetAndTheCutIsRepor
   fanOut += "</defs><use id='top' xlink:href='#l6'/>";
   // markers: one instance per vertex of a long polyline.
   QByteArray points;
-  for (int i = 0; i < limits::MAX_NODES; ++i) points += QByteArray::number(i % 100) + ",5 ";
+  for (int i = 0; i < limits::MAX_COPIED_NODES; ++i) points += QByteArray::number(i % 100) + ",5 ";
   const QByteArray markers = "<marker id='m'><circle r='1'/></marker>"
                              "<polyline id='top' fill='none' stroke='black' marker-mid='url(#m)' points='" +
                              points + "'/>";
-  for (const QByteArray& content : {fanOut, markers}) {
-    const auto built = build(svgDocument(content));
+  // patterns: fifty inherit the content of one through href.
+  QByteArray patterns = "<pattern id='p' width='1' height='1'>" + QByteArray("<rect width='1' height='1'/>").repeated(1000) +
+                        "</pattern>";
+  for (int i = 0; i < 50; ++i) {
+    const QByteArray id = "p" + QByteArray::number(i);
+    patterns += "<pattern id='" + id + "' xlink:href='#p'/><rect width='5' height='5' fill='url(#" + id + ")'/>";
+  }
+  patterns += "<rect id='top' width='5' height='5'/>";
+  const int ownNodes = 3;  // the canvas, the top element and its group of markers
+  for (const QByteArray& content : {fanOut, markers, patterns}) {
+    // What the document's own elements make after the cut is still built.
+    const auto built = build(svgDocument(content + "<rect id='after' width='5' height='5'/>"));
     ASSERT_NE(built.tree, nullptr);
     EXPECT_NE(built.node("top"), nullptr);
-    EXPECT_LE(countNodes(*built.canvas()), limits::MAX_NODES + 1);
-    EXPECT_TRUE(reported(built, "the rest is left out")) << built.agent->errors.join('\n').toStdString();
+    EXPECT_NE(built.node("after"), nullptr);
+    EXPECT_LE(countNodes(*built.canvas()), limits::MAX_COPIED_NODES + ownNodes + 1);
+    EXPECT_TRUE(reported(built, "elements in use copies, markers and svg images; the rest is left out"))
+        << built.agent->errors.join('\n').toStdString();
   }
+}
+
+TEST_F(HostileDrawingTest, TextCopiedThroughTrefIsCutAtTheBudgetOfCopies) {
+  const QByteArray words = QByteArray("word ").repeated(3000);
+  QByteArray own;
+  for (int i = 0; i < 10; ++i) own += "<text id='own" + QByteArray::number(i) + "' y='10'>" + words + "</text>";
+  const auto plain = build(svgDocument(own));
+  EXPECT_TRUE(plain.agent->errors.isEmpty()) << plain.agent->errors.join('\n').toStdString();
+  EXPECT_NE(plain.node("own9"), nullptr) << "own text is bounded by the file, not by the budget of copies";
+  QByteArray copied = "<defs><text id='words'>" + words + "</text></defs>";
+  for (int i = 0; i < 10; ++i) copied += "<text y='10'><tref xlink:href='#words'/></text>";
+  const auto built = build(svgDocument(copied + "<text id='after' y='10'>after</text>"));
+  EXPECT_NE(built.node("after"), nullptr);
+  EXPECT_TRUE(reported(built, "characters of text in use copies and svg images; the rest is left out"))
+      << built.agent->errors.join('\n').toStdString();
 }
 
 TEST_F(HostileDrawingTest, ImagesAreCheckedBeforeTheyAreDecoded) {
@@ -175,13 +258,68 @@ TEST_F(HostileDrawingTest, ImagesAreCheckedBeforeTheyAreDecoded) {
   }
 }
 
-TEST_F(HostileDrawingTest, ADocumentTooCostlyToHoldIsRefused) {
-  QByteArray many;
-  const QByteArray element = "<rect a='1' b='2' c='3' d='4' e='5' f='6' g='7' h='8' i='9' j='10'/>";
-  while (many.size() < limits::MAX_DOM_BYTES / 4400 * element.size()) many += element;
-  const auto loaded = DocumentLoader::parse(svgDocument(many), QUrl());
-  EXPECT_FALSE(loaded.ok());
-  EXPECT_TRUE(loaded.error.contains("too large")) << loaded.error.toStdString();
+// Plain drawings as maps made from survey data are: large, but each element
+// drawn once.
+QByteArray smallRects(int count) {
+  QByteArray rects;
+  for (int i = 0; i < count; ++i)
+    rects += "<rect x='" + QByteArray::number(i % 100) + "' y='" + QByteArray::number(i / 600) +
+             "' width='0.5' height='0.5' fill='#4080c0'/>";
+  return rects;
+}
+
+// Titled groups of titled rects, paths, circles, polylines and texts, with gradients.
+QByteArray mixedElements(int count) {
+  QByteArray content = "<defs><linearGradient id='lg'><stop offset='0' stop-color='red'/>"
+                       "<stop offset='1' stop-color='blue'/></linearGradient></defs>";
+  int elements = 4;
+  for (int group = 0; elements < count; ++group) {
+    content += "<g><title>group " + QByteArray::number(group) + "</title>";
+    elements += 2;
+    for (int kind = 0; kind < 5 && elements < count; ++kind, elements += 2) {
+      const QByteArray at = QByteArray::number(group % 100), title = "<title>item</title>";
+      static const char* const shapes[] = {
+          "<rect x='@' y='1' width='0.8' height='0.8' fill='url(#lg)'>", "<path d='M@ 1 l1 0 l-0.5 -1z'>",
+          "<circle cx='@' cy='1' r='0.4'>", "<polyline points='@,1 5,5 3,3' fill='none' stroke='black'>",
+          "<text x='@' y='1' font-size='1'>T"};
+      static const char* const ends[] = {"</rect>", "</path>", "</circle>", "</polyline>", "</text>"};
+      content += QByteArray(shapes[kind]).replace('@', at) + (kind == 4 ? QByteArray::number(group) : "") + title +
+                 ends[kind];
+    }
+    content += "</g>";
+  }
+  return content;
+}
+
+// Elements that are drawn but have no node.
+int drawnElementsWithoutNode(const Built& built) {
+  static const QSet<QString> drawn = {"g", "rect", "path", "circle", "polyline", "text"};
+  int missing = 0;
+  QList<QDomElement> pending{built.context->document()->documentElement()};
+  while (!pending.isEmpty()) {
+    const QDomElement element = pending.takeLast();
+    if (drawn.contains(element.localName()) && !built.context->graphicsNode(element)) ++missing;
+    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+      pending.append(child);
+  }
+  return missing;
+}
+
+TEST_F(HostileDrawingTest, PlainDrawingsUpToTheElementLimitAreBuiltWhole) {
+  const struct {
+    const char* name;
+    QByteArray content;
+  } drawings[] = {
+      {"60,000 small rects", smallRects(60000)},
+      {"100,000 elements of every kind", mixedElements(100000)},
+      {"299,000 empty groups", QByteArray("<g/>").repeated(299000)},
+  };
+  for (const auto& drawing : drawings) {
+    const auto built = build(svgDocument(drawing.content));
+    ASSERT_NE(built.tree, nullptr) << drawing.name;
+    EXPECT_TRUE(built.agent->errors.isEmpty()) << drawing.name << ": " << built.agent->errors.join('\n').toStdString();
+    EXPECT_EQ(drawnElementsWithoutNode(built), 0) << drawing.name;
+  }
 }
 
 TEST_F(HostileDrawingTest, DroppedContentIsLoggedOncePerKindOfProblem) {

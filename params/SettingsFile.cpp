@@ -1,4 +1,4 @@
-#include "params/Dlg_Preferences.h"
+#include "params/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +104,7 @@ QString asideName(const QString& path, int copy) {
 // replaced.
 bool keepAside(const QString& path) {
   const QByteArray from = QFile::encodeName(path);
-  for (int copy = 1; copy <= Dlg_Preferences::MAX_KEPT_ASIDE; ++copy) {
+  for (int copy = 1; copy <= SettingsFile::MAX_KEPT_ASIDE; ++copy) {
     const QString aside = asideName(path, copy);
     if (renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData(), RENAME_NOREPLACE) ==
         0) {
@@ -117,18 +117,18 @@ bool keepAside(const QString& path) {
       return false;
     }
   }
-  out().println("can't keep the unreadable settings file aside: " + asideName(path, Dlg_Preferences::MAX_KEPT_ASIDE) +
+  out().println("can't keep the unreadable settings file aside: " + asideName(path, SettingsFile::MAX_KEPT_ASIDE) +
                 " is taken");
   return false;
 }
 
 QString where(const char* operation, const QString& path) {
-  return QStringLiteral("Dlg_Preferences.") + operation + "(" + path + "): ";
+  return QStringLiteral("SettingsFile.") + operation + "(" + path + "): ";
 }
 
 }  // namespace
 
-void Dlg_Preferences::savePreferences(const QString& path, const std::vector<Parameter*>& params) {
+void SettingsFile::savePreferences(const QString& path, const std::vector<Parameter*>& params) {
   const QString folder = QFileInfo(path).absolutePath();
   if (!QDir().mkpath(folder)) {
     out().println(where("savePreferences", path) + "can't create the folder " + folder);
@@ -140,7 +140,7 @@ void Dlg_Preferences::savePreferences(const QString& path, const std::vector<Par
   if (!writeWholeFile(path, text.toUtf8(), &error)) out().println(where("savePreferences", path) + error);
 }
 
-bool Dlg_Preferences::readPreferences(const QString& path, const std::vector<Parameter*>& params) {
+bool SettingsFile::readPreferences(const QString& path, const std::vector<Parameter*>& params) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     out().println(where("readPreferences", path) + file.errorString());

@@ -10,7 +10,7 @@ namespace tavu {
 // The settings file: one line per parameter, its key, " = " and its stored
 // text. It is read as a stream of tokens, so any white space, any number of
 // equals signs and any line breaks may separate the keys and values.
-class Dlg_Preferences {
+class SettingsFile {
  public:
   // Writes the parameters, creating the folder of path when missing, through
   // a temporary file and a rename; a failure is reported on the debug
