@@ -99,6 +99,8 @@ TEST_F(WindowState, RestoreIsDisabledInAccessibilityMode) {
 }
 
 TEST_F(WindowState, TheExitRunsOnceAndTheFrameTakesNoInputMeanwhile) {
+  const QString speechLog = qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/NorvaneTAVUSpeech.log";
+  const qsizetype logged = readAll(speechLog).size();
   start();
   // Activated, the frame would start the hooks two seconds later, while
   // the exit is still going on.
@@ -111,7 +113,7 @@ TEST_F(WindowState, TheExitRunsOnceAndTheFrameTakesNoInputMeanwhile) {
   frame().close();
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_EQ(spoken().count("Good bye!"), 1);
-  EXPECT_FALSE(readAll(qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/NorvaneTAVUSpeech.log").contains("nStartMSAA"));
+  EXPECT_FALSE(readAll(speechLog).mid(logged).contains("nStartMSAA"));
 }
 
 }  // namespace
