@@ -160,7 +160,7 @@ void Main::init() {
 // debug log file.
 void Main::redirectOutput() {
   winStream = std::make_unique<WindowOutputStream>(Preferences::ShowDebugWindow.getBoolValue());
-  debugWindowListener = std::make_unique<DebugWindowListener>(*winStream->getFrame());
+  debugWindowListener = std::make_unique<DebugWindowListener>(*this, *winStream->getFrame());
   winStream->setLogFileName(QString::fromStdString(platform::logFilePath(LOG_FILE_NAME.toStdString())));
   SDialog::setLogFileName(LOG_FILE_NAME);
   redirectStandardStreams(winStream->getPrintStream(), winStream->getPrintStream());

@@ -116,7 +116,7 @@ class Main : public QObject, public StatusDisplay {
   BarcodeManager& getBarcodeManager() const { return *barcodeManager; }
   QLineEdit& getStatusBar() const { return *statusBar; }
   QMenuBar& getMenuBar() const { return *menuBar; }
-  // None when the ShowToolBar setting was off at start-up.
+  // None until the toolbar is first shown.
   QToolBar* getToolBar() const { return toolBar; }
   // The menu item of that caption key; none when there is no such item.
   QAction* getMenuItem(const QString& key) const { return menuItems.value(key); }
@@ -194,8 +194,8 @@ class Main : public QObject, public StatusDisplay {
   // separators, relative to the user folder when it lies inside.
   QString getRecentFileEntry(const QString& path) const;
   // The entry becomes the newest one; the list keeps at most
-  // RecentFilesLength entries.
-  static void addRecentFile(const QString& entry);
+  // RecentFilesLength entries. The entries it pushed out.
+  static QStringList addRecentFile(const QString& entry);
   static void removeRecentFile(const QString& entry);
 
   // Applies the settings that are not read at each use.
@@ -229,7 +229,6 @@ class Main : public QObject, public StatusDisplay {
   static QIcon getIcon(const QString& picturePath);
   void initCursors();
   // Commands.
-  void reload();
   void selectionModeCommand();
   void onPreferences();
   void onSpeech();
@@ -364,6 +363,48 @@ class Main : public QObject, public StatusDisplay {
   void showPage(int index);
   // Each page command enabled only where it can act.
   void initPagesMenu();
+
+  // Opening files, the window states, the exit, and the help, show and
+  // window commands.
+ public:
+  // The extensions of the drawings and page indexes that File > Open lists.
+  static inline const QStringList SVG_FILTER = {QStringLiteral(".svg"), QStringLiteral(".svgz"), EXT_HTM, EXT_HTML};
+
+  // File > Open...: a drawing or page index chosen in the file dialog.
+  void openFile();
+  // A load that failed leaves the recent list as it was before it: its
+  // entry goes, what its insertion pushed out comes back.
+  void takeBackRecentFile(const QString& entry);
+  // True once the exit has begun.
+  bool isClosing() const { return closing; }
+
+ private:
+  void reload();
+  // The one frame in the state: maximised is full screen without title bar
+  // or border, normal has both and the stored bounds.
+  void prepareFrame(bool maximized);
+  // The bounds of the frame in normal state go to the settings.
+  void saveLocation();
+  void initWindowMenu();
+  void restoreWindow();
+  void minimizeWindow();
+  void maximizeWindow();
+  void help();
+  void touchPadHelp();
+  void onlineHelp();
+  void showToolBar();
+  void showDebugWindow();
+
+  // Where the open dialog starts.
+  QString lastFolder;
+  // What the current load's recent entry pushed out of the list.
+  QStringList recentPushedOut;
+  // Set while the frame changes its state: the changes it makes itself are
+  // not the user's.
+  bool preparingFrame = false;
+  // The state to come back to from minimised.
+  Qt::WindowStates restoredWindowState = Qt::WindowNoState;
+  bool closing = false;
 };
 
 }  // namespace tavu

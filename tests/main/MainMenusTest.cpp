@@ -69,10 +69,12 @@ TEST_F(MainMenus, TheMenuBarIsBuiltFromItsTable) {
       EXPECT_EQ(item->shortcut(), entry.accelerator);
       EXPECT_EQ(item->isCheckable(), entry.kind == Main::MenuItemSpec::CHECK_BOX || entry.kind == Main::MenuItemSpec::RADIO);
       if (entry.checked) EXPECT_EQ(item->isChecked(), entry.checked());
-      // The page commands wait for a page index.
+      // The page commands wait for a page index, Restore while the
+      // accessibility mode is on.
       const bool pageCommand = QStringList{"Next Page", "Previous Page", "Go To Page..."}.contains(entry.key);
+      const bool waits = entry.key == std::string("Restore") && Preferences::AccessibilityMode.getBoolValue();
       EXPECT_EQ(item->isEnabled(),
-                (entry.command != nullptr && !pageCommand) || entry.kind == Main::MenuItemSpec::SUBMENU);
+                (entry.command != nullptr && !pageCommand && !waits) || entry.kind == Main::MenuItemSpec::SUBMENU);
       EXPECT_EQ(item->menu() != nullptr, entry.kind == Main::MenuItemSpec::SUBMENU);
     }
   }

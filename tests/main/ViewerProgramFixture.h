@@ -78,15 +78,18 @@ class ViewerProgram : public testing::Test {
     SpeechServerProcess::closeAllServers();
   }
 
-  // The launcher of the stage folder on the file, with the speech server's
-  // utterances going to WAV files and Qt on the display.
-  void startLauncher(const QString& file) {
+  // The launcher (of the stage folder unless given) on the file, with the
+  // speech server's utterances going to WAV files, Qt on the display and the
+  // further environment settings.
+  void startLauncher(const QString& file, const QString& launcherPath = stageFolder() + "/TavuViewer",
+                     const QProcessEnvironment& extra = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("ZLT_SPEECH_WAV_DIR"), wavFolder.path());
+    environment.insert(extra);
     launcher.setProcessEnvironment(environment);
     launcher.setProcessChannelMode(QProcess::ForwardedChannels);
-    launcher.start(stageFolder() + "/TavuViewer", {file});
+    launcher.start(launcherPath, {file});
     ASSERT_TRUE(launcher.waitForStarted());
   }
   // The keys typed, then texts heard after them in this order, each
@@ -105,8 +108,9 @@ class ViewerProgram : public testing::Test {
     })) << keys.join(' ').toStdString() << " gave: " << spokenTexts().mid(before).join(" | ").toStdString();
   }
   // The viewer on the sample map, its frame focused once the map is heard.
-  xcb_window_t startOnMap() {
-    startLauncher(sourceFolder() + "/data/samples/map.svg");
+  xcb_window_t startOnMap(const QString& launcherPath = stageFolder() + "/TavuViewer",
+                          const QProcessEnvironment& extra = {}) {
+    startLauncher(sourceFolder() + "/data/samples/map.svg", launcherPath, extra);
     EXPECT_TRUE(waitUntil(
         [&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
     if (!mainProgram) return 0;
