@@ -1,5 +1,6 @@
 #include "main/Dlg_FindElement.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 
 #include "dialogs/DialogButtons.h"
@@ -48,6 +49,9 @@ void Dlg_FindElement::onCancel() {
   done(Rejected);
 }
 
-void Dlg_FindElement::reject() { done(Rejected); }
+void Dlg_FindElement::closeEvent(QCloseEvent* event) {
+  done(Rejected);
+  event->accept();
+}
 
 }  // namespace tavu

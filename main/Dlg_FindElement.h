@@ -21,8 +21,10 @@ class Dlg_FindElement : public SDialog {
   SList& getList() const { return *list; }
 
  protected:
+  // Escape, wherever the key lands in the dialog.
+  void reject() override { onCancel(); }
   // The close box only hides the dialog: no entry is chosen.
-  void reject() override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void onOK();

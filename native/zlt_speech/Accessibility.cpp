@@ -1,12 +1,20 @@
 #include "native/zlt_speech/Accessibility.h"
 
 #include <algorithm>
+#include <chrono>
 #include <thread>
 
 #include "native/zlt_speech/AtspiHooks.h"
 #include "native/zlt_speech/SpeechLog.h"
 
 namespace tavu::zlt_speech {
+
+namespace {
+
+// A thread still setting its hooks up may take long: the exit waits no more.
+constexpr std::chrono::seconds STOP_WAIT{5};
+
+}  // namespace
 
 AccessibilityState& AccessibilityState::instance() {
   // Never destroyed: detached accessibility threads may outlive exit.
@@ -24,14 +32,16 @@ void AccessibilityThreads::start(uint64_t mainWindow) {
   {
     std::lock_guard lock(mutex_);
     generation = generation_;
+    ++running_;
   }
   std::thread(&AccessibilityThreads::run, this, mainWindow, generation).detach();
 }
 
 void AccessibilityThreads::stopAll() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
   ++generation_;
   for (GMainLoop* loop : loops_) g_main_loop_quit(loop);
+  ended_.wait_for(lock, STOP_WAIT, [this] { return running_ == 0; });
 }
 
 bool AccessibilityThreads::enter(GMainLoop* loop, uint64_t generation) {
@@ -64,6 +74,9 @@ void AccessibilityThreads::run(uint64_t mainWindow, uint64_t generation) {
   g_main_loop_unref(loop);
   g_main_context_pop_thread_default(context);
   g_main_context_unref(context);
+  std::lock_guard lock(mutex_);
+  --running_;
+  ended_.notify_all();
 }
 
 }  // namespace tavu::zlt_speech

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <condition_variable>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +36,8 @@ class AccessibilityThreads {
 
   // Starts a further thread whose hooks get mainWindow; returns at once.
   void start(uint64_t mainWindow);
+  // Ends every thread's loop and waits, a bounded while, until the threads
+  // have taken their hooks away: a program that exits next leaves none.
   void stopAll();
 
  private:
@@ -48,6 +51,8 @@ class AccessibilityThreads {
   std::vector<GMainLoop*> loops_;
   // Bumped by every stop: a thread whose own differs does not run its loop.
   uint64_t generation_ = 0;
+  int running_ = 0;
+  std::condition_variable ended_;
 };
 
 }  // namespace tavu::zlt_speech

@@ -213,6 +213,14 @@ TEST_F(FindElement, CancelEndsWithoutAWord) {
     QTest::keyClick(&d.getList(), Qt::Key_Escape);
   });
   EXPECT_EQ(spoken().last(), "Tree");  // the entry as it was selected
+  // A key can land in the dialog while the window system has yet to tell
+  // that it is active, when its Escape shortcut does not answer.
+  find([&](Dlg_FindElement& d) {
+    d.getList().setCurrentRow(1);
+    QApplication::setActiveWindow(canvas().window());
+    QTest::keyClick(&d.getList(), Qt::Key_Escape);
+  });
+  EXPECT_EQ(spoken().last(), "Door");
 }
 
 TEST_F(FindElement, ADrawingWithoutTitlesOffersTheEmptyListEntry) {

@@ -6,15 +6,17 @@
 
 namespace tavu::test {
 
-// Acts on the next modal dialog of that kind once it runs: the code that
-// opens it waits in the dialog's own loop meanwhile.
+// Acts on the next modal dialog of that kind once it is the active window,
+// as a user's keys find it: the code that opens it waits in the dialog's
+// own loop meanwhile. The platform activates a shown window later, in an
+// event of its own.
 template <typename Dialog>
 void whenOpen(std::function<void(Dialog&)> act) {
   auto* poll = new QTimer;
   poll->setInterval(10);
   QObject::connect(poll, &QTimer::timeout, [poll, act] {
     auto* dialog = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!dialog || !dialog->isVisible()) return;
+    if (!dialog || !dialog->isVisible() || QApplication::activeWindow() != dialog) return;
     poll->stop();
     poll->deleteLater();
     act(*dialog);

@@ -192,14 +192,22 @@ TEST(ServerProcessStart, WithoutXdgRuntimeDirItServesFromAPrivateFolderOfTheUser
                             ".sock"));
 }
 
-// The first window whose title is title, waiting for it; 0 when none.
-QString findDisplayWindow(const QString& title) {
+// The windows of the process whose titles match the pattern: the display is
+// shared with other tests' servers.
+QStringList displayWindows(int processId, const QString& pattern) {
+  QProcess search;
+  search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
+                                           QString::number(processId), QStringLiteral("--name"), pattern});
+  search.waitForFinished();
+  return QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The process's first window whose title matches, waiting for it; empty
+// when none.
+QString findDisplayWindow(int processId, const QString& pattern) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    QProcess search;
-    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), title});
-    search.waitForFinished();
-    const QString found = QString::fromUtf8(search.readAllStandardOutput()).section(u'\n', 0, 0);
-    if (!found.isEmpty()) return found;
+    const QStringList found = displayWindows(processId, pattern);
+    if (!found.isEmpty()) return found.front();
     QThread::msleep(100);
   }
   return {};
@@ -210,7 +218,7 @@ TEST(ServerProcessStart, OnADisplayItsMessageDialogWaitsForAChoiceWhileRequestsA
   QTemporaryDir wavFolder, noData;
   ASSERT_TRUE(QDir().mkpath(noData.path() + "/espeak-ng-data"));
   SpeechServerProcess server(wavFolder.path(), {"QT_QPA_PLATFORM=xcb", "ESPEAK_DATA_PATH=" + noData.path()});
-  const QString dialog = findDisplayWindow(QStringLiteral("Norvane Speech Server"));
+  const QString dialog = findDisplayWindow(server.processId(), QStringLiteral("Norvane Speech Server"));
   ASSERT_FALSE(dialog.isEmpty()) << server.output().toStdString();
   EXPECT_EQ(platform::sendMessage(server.address(), {MSG_GETVOICECOUNT, 0, 0}), 0);
   // Escape is not one of its choices. Sent to the dialog alone: a key typed
@@ -229,16 +237,6 @@ TEST(ServerProcessStart, OnADisplayItsMessageDialogWaitsForAChoiceWhileRequestsA
 namespace tavu::speech_server {
 namespace {
 
-// Windows of the process with the given title.
-int countDisplayWindows(int processId, const QString& title) {
-  QProcess search;
-  search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--pid"),
-                                           QString::number(processId), QStringLiteral("--name"),
-                                           "^" + title + "$"});
-  search.waitForFinished();
-  return static_cast<int>(QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
-}
-
 // Each request used to nest one more serving loop until the stack ran out.
 TEST(ServerProcessStart, OnADisplayOneDialogIsOpenAtATimeAndFurtherOnesAreLogged) {
   if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs a display (xvfb-run)";
@@ -254,9 +252,9 @@ TEST(ServerProcessStart, OnADisplayOneDialogIsOpenAtATimeAndFurtherOnesAreLogged
   }
   EXPECT_EQ(logged(), REQUESTS - 1);
   ASSERT_TRUE(test::isServing(server.address())) << server.output().right(2000).toStdString();
-  const QString dialog = findDisplayWindow(QStringLiteral("About"));
+  const QString dialog = findDisplayWindow(server.processId(), QStringLiteral("^About$"));
   EXPECT_FALSE(dialog.isEmpty());
-  EXPECT_EQ(countDisplayWindows(server.processId(), QStringLiteral("About")), 1);
+  EXPECT_EQ(displayWindows(server.processId(), QStringLiteral("^About$")).size(), 1);
   platform::postMessage(server.address(), {platform::WM_CLOSE, 0, 0});
   EXPECT_EQ(server.waitForExit(), 0);
 }
