@@ -21,7 +21,6 @@ struct Shaped {
   QPainterPath glyphs;
   QList<QRectF> cells;
   QList<QPointF> glyphPositions;
-  QRectF decorations[3];
   QList<double> carets;  // x of each character boundary
   double advance = 0;
 };
@@ -89,12 +88,6 @@ Shaped shape(const QString& text, const TextStyle& style) {
   }
   result.carets.append(line.cursorToX(int(text.size())) * scale);
   result.advance = line.naturalTextWidth() * scale;
-  auto bar = [&](double y) {
-    return QRectF(0, (y - metrics.lineThickness / 2) * scale, result.advance, metrics.lineThickness * scale);
-  };
-  result.decorations[int(TextDecoration::Underline)] = bar(metrics.underline);
-  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent);
-  result.decorations[int(TextDecoration::LineThrough)] = bar(metrics.lineThrough);
   return result;
 }
 
@@ -103,6 +96,8 @@ struct PendingRun {
   QPointF origin;
   double rotate = 0;
   QPointF local;  // moved by after the rotation (glyphs on a path)
+  bool onPath = false;  // the baseline is the path's: shifts are across it
+  double turn = 0;      // of the glyph about its own origin, after the rest (rotate on a path)
   double stretch = 1;  // horizontal scale of the glyphs (lengthAdjust)
   int begin = 0;
   QString text;
@@ -110,20 +105,24 @@ struct PendingRun {
 };
 
 TextRun place(const PendingRun& pending, double shift) {
+  const QPointF baseline(0, -pending.style->baselineShift - pending.style->baselineAlignment);
   QTransform at;
-  at.translate(pending.origin.x() + shift,
-               pending.origin.y() - pending.style->baselineShift - pending.style->baselineAlignment);
+  at.translate(pending.origin.x() + shift, pending.origin.y());
+  if (!pending.onPath) at.translate(baseline.x(), baseline.y());
   if (pending.rotate != 0) at.rotate(pending.rotate);
   if (pending.stretch != 1) at.scale(pending.stretch, 1);
   at.translate(pending.local.x(), pending.local.y());
+  if (pending.onPath) at.translate(baseline.x(), baseline.y());
+  if (pending.turn != 0) at.rotate(pending.turn);
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
   QList<QPointF> positions;
   for (const QPointF& p : pending.shaped.glyphPositions) positions.append(at.map(p));
   TextRunLayout layout(at.map(pending.shaped.glyphs), cells, positions);
   for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
-    if (pending.style->decoration(kind))
-      layout.setDecoration(kind, at.mapRect(pending.shaped.decorations[int(kind)]));
+    if (const auto& line = pending.style->decoration(kind))
+      layout.setDecoration(kind, at.map(QRectF(0, line->position - line->thickness / 2, pending.shaped.advance,
+                                                   line->thickness)));
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
 }
 
@@ -234,7 +233,8 @@ private:
 
 // Each character of a stretch on a path stands at the point of the path
 // under its middle, turned along it; characters off the path are not drawn.
-void placeOnPath(const AttributedText& text, int start, int end, const Shaped& whole,
+// Answers the point where the stretch ends, where text after the path goes on.
+QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped& whole,
                  const std::shared_ptr<const TextStyle>& style, const QPainterPath& path, double& along,
                  std::vector<TextRun>& runs) {
   const PathMeasure measure(path);
@@ -255,14 +255,17 @@ void placeOnPath(const AttributedText& text, int start, int end, const Shaped& w
       pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
       pending.origin = point;
-      pending.rotate = angle + at.rotate.value_or(0);
+      pending.rotate = angle;
+      pending.turn = at.rotate.value_or(0);
       pending.local = QPointF(-(x1 - x0) / 2, shiftY);
+      pending.onPath = true;
       pending.shaped = shape(pending.text, *style);
       runs.push_back(place(pending, 0));
     }
     begin = stop;
   }
   along += shiftX + whole.advance;
+  return measure.at(along).first;
 }
 
 }  // namespace
@@ -291,11 +294,15 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       if (path != currentPath) {
         anchorChunk(text, chunk, chunkStart, pen.x(), runs);
         currentPath = path;
-        if (path >= 0) alongPath = text.paths[path].startOffset;
+        // An x of the path's first character is a distance along it.
+        if (path >= 0) alongPath = text.paths[path].startOffset + position.x.value_or(0);
         if (path >= 0 && style->anchor != TextAnchor::Start)
           alongPath -= style->anchor == TextAnchor::Middle ? whole.advance / 2 : whole.advance;
       }
-      if (path >= 0) placeOnPath(text, start, end, whole, style, text.paths[path].path, alongPath, runs);
+      if (path >= 0) {
+        pen = placeOnPath(text, start, end, whole, style, text.paths[path].path, alongPath, runs);
+        chunkStart = pen.x();
+      }
       start = end;
       continue;
     }
@@ -374,12 +381,13 @@ void StrokingTextPainter::paintDecorations(const std::vector<TextRun>& runs, QPa
                                            TextDecoration kind) const {
   const QRectF box = objectBoxOf(runs);
   for (const TextRun& run : runs) {
-    const auto& paint = run.style().decoration(kind);
+    const auto& decoration = run.style().decoration(kind);
     const auto line = run.layout().decoration(kind);
-    if (!run.style().visible || !paint || !line) continue;
+    if (!run.style().visible || !decoration || !line) continue;
     QPainterPath shape;
-    shape.addRect(*line);
-    paintShape(painter, shape, *paint, box);
+    shape.addPolygon(*line);
+    shape.closeSubpath();
+    paintShape(painter, shape, decoration->paint, box);
   }
 }
 
