@@ -25,13 +25,33 @@ struct Shaped {
   double advance = 0;
 };
 
-QFont referenceFont(const TextStyle& style) {
+// Letters of cursive scripts join: spacing them apart would break the words.
+bool hasCursiveScript(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                                                                       : char32_t(text[i].unicode());
+    switch (QChar::script(c)) {
+      case QChar::Script_Arabic:
+      case QChar::Script_Syriac:
+      case QChar::Script_Nko:
+      case QChar::Script_Mongolian:
+      case QChar::Script_Mandaic:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+QFont referenceFont(const TextStyle& style, const QString& text) {
   QFont font = style.font;
   const double scale = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
   font.setPixelSize(int(REFERENCE_SIZE));
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
-  if (style.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * scale);
+  if (style.letterSpacing != 0 && !hasCursiveScript(text))
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * scale);
   if (style.wordSpacing != 0) font.setWordSpacing(style.wordSpacing * scale);
   return font;
 }
@@ -42,7 +62,7 @@ bool hasOutlines(const QRawFont& font) { return font.isValid() && !font.fontTabl
 // Shapes a run with its baseline origin at (0, 0), in user units.
 Shaped shape(const QString& text, const TextStyle& style) {
   Shaped result;
-  const QFont font = referenceFont(style);
+  const QFont font = referenceFont(style, text);
   QTextLayout layout(text, font);
   QTextOption option;
   option.setUseDesignMetrics(true);
@@ -316,7 +336,9 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       pending.style = style;
       pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
-      pending.origin = pen + shift + QPointF(whole.carets.value(begin - start), 0);
+      // The run's left edge within the stretch: its start for left-to-right
+      // characters, its end for right-to-left ones.
+      pending.origin = pen + shift + QPointF(std::min(whole.carets.value(begin - start), whole.carets.value(stop - start)), 0);
       pending.rotate = at.rotate.value_or(0);
       pending.shaped = begin == start && stop == end ? whole : shape(pending.text, *style);
       chunk.push_back(std::move(pending));
@@ -371,9 +393,8 @@ void StrokingTextPainter::paintTextRuns(const std::vector<TextRun>& runs, QPaint
   const QRectF box = objectBoxOf(runs);
   for (const TextRun& run : runs) {
     if (!run.style().visible) continue;
-    QPainterPath glyphs = run.layout().outline();
-    glyphs.setFillRule(run.style().paint.fillRule);
-    paintShape(painter, glyphs, run.style().paint, box);
+    // Glyphs are filled by their own winding, whatever fill-rule says.
+    paintShape(painter, run.layout().outline(), run.style().paint, box);
   }
 }
 

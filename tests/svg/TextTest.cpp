@@ -197,6 +197,26 @@ TEST(TextTest, TextAfterAPathGoesOnWhereThePathsTextEnds) {
   EXPECT_GT(after.bottom(), onPath.bottom());
 }
 
+const QByteArray ARABIC = "&#x645;&#x631;&#x62D;&#x628;&#x627;";  // a word written right to left
+
+TEST(TextTest, RightToLeftTextStartsAtItsX) {
+  const auto built = build(svgDocument("<text id='t' x='40' y='50' font-size='20'>" + ARABIC + "</text>"));
+  const QRectF box = *textNode(built, "t")->geometryBounds();
+  EXPECT_NEAR(box.left(), 40, 0.5);
+  EXPECT_GT(box.width(), 10);
+}
+
+// Letters of a cursive script join, so spacing leaves them together.
+TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
+  auto width = [](const QByteArray& text, const QByteArray& spacing) {
+    const auto built = build(svgDocument("<text id='t' y='50' font-size='20' letter-spacing='" + spacing + "'>" +
+                                         text + "</text>"));
+    return textNode(built, "t")->geometryBounds()->width();
+  };
+  EXPECT_NEAR(width(ARABIC, "10"), width(ARABIC, "0"), 0.01);
+  EXPECT_GT(width("hello", "10"), width("hello", "0") + 40);
+}
+
 TEST(TextTest, HugeTextIsCut) {
   const auto built = build(svgDocument("<text id='t' y='50'>" + QByteArray(300000, 'x') + "</text>"));
   EXPECT_LE(textNode(built, "t")->attributedText().text.size(), 20000);
