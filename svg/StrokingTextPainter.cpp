@@ -146,23 +146,36 @@ TextRun place(const PendingRun& pending, double shift) {
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
 }
 
-bool fitsLength(const AttributedText& text) { return text.textLength && *text.textLength > 0; }
+bool fitsLength(const AttributedText& text) { return !text.lengthFits.isEmpty(); }
 
-// textLength: the chunk's characters spread, or stretched, to the length.
-void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double& endX) {
-  const double width = endX - startX;
-  if (!fitsLength(text) || chunk.empty() || width <= 0) return;
-  if (text.stretchGlyphs) {
-    const double factor = *text.textLength / width;
-    for (PendingRun& run : chunk) {
-      run.origin.setX(startX + (run.origin.x() - startX) * factor);
-      run.stretch = factor;
+// textLength: the chunk's characters of each element spread, or stretched,
+// to its length, the innermost first; the characters after them move along.
+void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double& endX) {
+  for (auto fit = text.lengthFits.crbegin(); fit != text.lengthFits.crend(); ++fit) {
+    size_t first = chunk.size(), last = 0;
+    for (size_t i = 0; i < chunk.size(); ++i)
+      if (chunk[i].begin >= fit->begin && chunk[i].begin < fit->end) {
+        first = std::min(first, i);
+        last = i;
+      }
+    if (first == chunk.size()) continue;
+    const double left = chunk[first].origin.x();
+    const double width = chunk[last].origin.x() + chunk[last].shaped.advance * chunk[last].stretch - left;
+    if (width <= 0) continue;
+    const double delta = fit->length - width;
+    for (size_t i = first; i <= last; ++i) {
+      PendingRun& run = chunk[i];
+      if (fit->stretchGlyphs) {
+        const double factor = fit->length / width;
+        run.origin.setX(left + (run.origin.x() - left) * factor);
+        run.stretch *= factor;
+      } else if (last > first) {
+        run.origin.rx() += delta * double(i - first) / double(last - first);
+      }
     }
-  } else if (chunk.size() > 1) {
-    const double gap = (*text.textLength - width) / double(chunk.size() - 1);
-    for (size_t i = 0; i < chunk.size(); ++i) chunk[i].origin.rx() += gap * double(i);
+    for (size_t i = last + 1; i < chunk.size(); ++i) chunk[i].origin.rx() += delta;
+    endX += delta;
   }
-  endX = startX + *text.textLength;
 }
 
 // Characters shaped together: one style, up to the next absolute position.
@@ -202,7 +215,7 @@ int runEnd(const AttributedText& text, int start, int limit) {
 
 void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double endX,
                  std::vector<TextRun>& runs) {
-  fitLength(text, chunk, startX, endX);
+  fitLength(text, chunk, endX);
   double shift = 0;
   if (!chunk.empty()) {
     const TextAnchor anchor = chunk.front().style->anchor;

@@ -288,11 +288,18 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element,
   for (qsizetype s = 0; s < spans.size(); ++s) {
     const QDomElement& span = spans[s];
     const int begin = ranges[s].first, end = std::min(ranges[s].second, n);
-    // A textPath places its characters by the path alone.
-    if (begin >= end || span.localName() == u"textPath") continue;
-    const QList<int> starts = characterStarts(text.text, begin, end);
+    if (begin >= end) continue;
     const Style* spanStyle = session_.newStyle(span, &style);
     const LengthContext lengths = session_.lengthContext(*spanStyle);
+    if (const auto length = parseLength(span.attribute(QStringLiteral("textLength")))) {
+      const double user = lengths.toUser(*length, Axis::X);
+      if (user >= 0)
+        text.lengthFits.append(
+            {begin, end, user, span.attribute(QStringLiteral("lengthAdjust")) == u"spacingAndGlyphs"});
+    }
+    // A textPath places its characters by the path alone.
+    if (span.localName() == u"textPath") continue;
+    const QList<int> starts = characterStarts(text.text, begin, end);
     auto lengthsOf = [&](const char* name, Axis axis) {
       QList<double> values;
       for (const QString& word : splitList(span.attribute(QString::fromLatin1(name)))) {
@@ -319,9 +326,6 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element,
       if (!rotates.isEmpty()) p.rotate = rotates[std::min(k, rotates.size() - 1)];
     }
   }
-  if (const auto textLength = parseLength(element.attribute(QStringLiteral("textLength"))))
-    text.textLength = session_.lengthContext(style).toUser(*textLength, Axis::X);
-  text.stretchGlyphs = element.attribute(QStringLiteral("lengthAdjust")) == u"spacingAndGlyphs";
   return std::make_unique<TextNode>(text, session_.context().textPainter());
 }
 

@@ -217,6 +217,22 @@ TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
   EXPECT_GT(width("hello", "10"), width("hello", "0") + 40);
 }
 
+// A tspan's textLength spreads its own characters; those after it move along.
+TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
+  const auto built = build(svgDocument(
+      "<text id='t' x='10' y='50' font-size='10'>a<tspan textLength='100'>bcd</tspan>e</text>"
+      "<text id='zero' x='10' y='80' font-size='10' textLength='0'>bcd</text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runTexts(*textNode(built, "t")), QStringList({"a", "b", "c", "d", "e"}));
+  const double b = runs[1].layout().bounds()->left(), d = runs[3].layout().bounds()->right();
+  const double e = runs[4].layout().bounds()->left();
+  EXPECT_NEAR(d - b, 100, 0.5);
+  EXPECT_NEAR(e, d, 0.5);
+  // A length of zero is a length: the characters close up until they overlap.
+  const auto& zero = textNode(built, "zero")->textRuns();
+  EXPECT_NEAR(zero.back().layout().bounds()->right(), 10, 0.5);
+}
+
 TEST(TextTest, HugeTextIsCut) {
   const auto built = build(svgDocument("<text id='t' y='50'>" + QByteArray(300000, 'x') + "</text>"));
   EXPECT_LE(textNode(built, "t")->attributedText().text.size(), 20000);
