@@ -50,8 +50,9 @@ QList<int> characterStarts(const QString& text, int begin, int end) {
   return starts;
 }
 
-// How far a baseline lies above the alphabetic one, in user units.
-double baselineOffset(const QString& baseline, const QFont& font, double size) {
+// How far a baseline lies above the alphabetic one, in user units; none for
+// a value that keeps the parent's (no-change and the like).
+std::optional<double> baselineOffset(const QString& baseline, const QFont& font, double size) {
   if (baseline.isEmpty() || baseline == u"auto" || baseline == u"alphabetic" || baseline == u"baseline") return 0;
   const FontCache::Facts facts = FontCache::factsAtSize(font, size);
   const double ascent = facts.ascent, descent = facts.descent;
@@ -61,7 +62,7 @@ double baselineOffset(const QString& baseline, const QFont& font, double size) {
   if (baseline == u"mathematical") return ascent / 2;
   if (baseline == u"text-before-edge" || baseline == u"before-edge") return ascent;
   if (baseline == u"text-after-edge" || baseline == u"after-edge" || baseline == u"ideographic") return -descent;
-  return 0;
+  return std::nullopt;
 }
 
 // Appends raw character data: line ends go, tabs become blanks and, unless
@@ -169,7 +170,7 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   }
   QString baseline = style.own(QStringLiteral("alignment-baseline"));
   if (baseline.isEmpty() || baseline == u"auto") baseline = style.value(QStringLiteral("dominant-baseline"));
-  text->baselineAlignment = -baselineOffset(baseline, text->font, text->fontSize);
+  if (const auto offset = baselineOffset(baseline, text->font, text->fontSize)) text->baselineAlignment = -*offset;
   const QString anchor = style.value(QStringLiteral("text-anchor"));
   text->anchor = anchor == u"middle" ? TextAnchor::Middle : anchor == u"end" ? TextAnchor::End : TextAnchor::Start;
   text->paint = session_.paints().textPaint(style, depth);

@@ -233,6 +233,17 @@ TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
   EXPECT_NEAR(zero.back().layout().bounds()->right(), 10, 0.5);
 }
 
+TEST(TextTest, NoChangeKeepsTheParentsBaseline) {
+  const auto built = build(svgDocument(
+      "<text id='t' y='50' font-size='20' dominant-baseline='middle'>a<tspan dominant-baseline='no-change'>b</tspan>"
+      "<tspan dominant-baseline='alphabetic'>c</tspan></text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  const double middle = runs[0].layout().bounds()->bottom();
+  EXPECT_NEAR(runs[1].layout().bounds()->bottom(), middle, 0.01);
+  EXPECT_LT(runs[2].layout().bounds()->bottom(), middle - 1);
+}
+
 TEST(TextTest, HugeTextIsCut) {
   const auto built = build(svgDocument("<text id='t' y='50'>" + QByteArray(300000, 'x') + "</text>"));
   EXPECT_LE(textNode(built, "t")->attributedText().text.size(), 20000);
