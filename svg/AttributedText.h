@@ -33,9 +33,14 @@ struct AttributedText {
   QList<int> pathIndex;
   QList<TextPath> paths;
   QList<std::shared_ptr<const TextStyle>> styles;
-  // textLength and lengthAdjust of the text element.
-  std::optional<double> textLength;
-  bool stretchGlyphs = false;
+  // textLength and lengthAdjust of the text element and its tspans, outermost
+  // first: the characters [begin, end) spread, or stretched, to the length.
+  struct LengthFit {
+    int begin = 0, end = 0;
+    double length = 0;
+    bool stretchGlyphs = false;
+  };
+  QList<LengthFit> lengthFits;
 
   void append(const QString& piece, int style, int path = NO_PATH) {
     text += piece;

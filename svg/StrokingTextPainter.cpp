@@ -21,18 +21,37 @@ struct Shaped {
   QPainterPath glyphs;
   QList<QRectF> cells;
   QList<QPointF> glyphPositions;
-  QRectF decorations[3];
   QList<double> carets;  // x of each character boundary
   double advance = 0;
 };
 
-QFont referenceFont(const TextStyle& style) {
+// Letters of cursive scripts join: spacing them apart would break the words.
+bool hasCursiveScript(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                                                                       : char32_t(text[i].unicode());
+    switch (QChar::script(c)) {
+      case QChar::Script_Arabic:
+      case QChar::Script_Syriac:
+      case QChar::Script_Nko:
+      case QChar::Script_Mongolian:
+      case QChar::Script_Mandaic:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+QFont referenceFont(const TextStyle& style, const QString& text) {
   QFont font = style.font;
   const double scale = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
   font.setPixelSize(int(REFERENCE_SIZE));
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
-  if (style.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * scale);
+  if (style.letterSpacing != 0 && !hasCursiveScript(text))
+    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * scale);
   if (style.wordSpacing != 0) font.setWordSpacing(style.wordSpacing * scale);
   return font;
 }
@@ -43,7 +62,7 @@ bool hasOutlines(const QRawFont& font) { return font.isValid() && !font.fontTabl
 // Shapes a run with its baseline origin at (0, 0), in user units.
 Shaped shape(const QString& text, const TextStyle& style) {
   Shaped result;
-  const QFont font = referenceFont(style);
+  const QFont font = referenceFont(style, text);
   QTextLayout layout(text, font);
   QTextOption option;
   option.setUseDesignMetrics(true);
@@ -89,12 +108,6 @@ Shaped shape(const QString& text, const TextStyle& style) {
   }
   result.carets.append(line.cursorToX(int(text.size())) * scale);
   result.advance = line.naturalTextWidth() * scale;
-  auto bar = [&](double y) {
-    return QRectF(0, (y - metrics.lineThickness / 2) * scale, result.advance, metrics.lineThickness * scale);
-  };
-  result.decorations[int(TextDecoration::Underline)] = bar(metrics.underline);
-  result.decorations[int(TextDecoration::Overline)] = bar(-metrics.ascent);
-  result.decorations[int(TextDecoration::LineThrough)] = bar(metrics.lineThrough);
   return result;
 }
 
@@ -103,6 +116,8 @@ struct PendingRun {
   QPointF origin;
   double rotate = 0;
   QPointF local;  // moved by after the rotation (glyphs on a path)
+  bool onPath = false;  // the baseline is the path's: shifts are across it
+  double turn = 0;      // of the glyph about its own origin, after the rest (rotate on a path)
   double stretch = 1;  // horizontal scale of the glyphs (lengthAdjust)
   int begin = 0;
   QString text;
@@ -110,40 +125,57 @@ struct PendingRun {
 };
 
 TextRun place(const PendingRun& pending, double shift) {
+  const QPointF baseline(0, -pending.style->baselineShift - pending.style->baselineAlignment);
   QTransform at;
-  at.translate(pending.origin.x() + shift,
-               pending.origin.y() - pending.style->baselineShift - pending.style->baselineAlignment);
+  at.translate(pending.origin.x() + shift, pending.origin.y());
+  if (!pending.onPath) at.translate(baseline.x(), baseline.y());
   if (pending.rotate != 0) at.rotate(pending.rotate);
   if (pending.stretch != 1) at.scale(pending.stretch, 1);
   at.translate(pending.local.x(), pending.local.y());
+  if (pending.onPath) at.translate(baseline.x(), baseline.y());
+  if (pending.turn != 0) at.rotate(pending.turn);
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
   QList<QPointF> positions;
   for (const QPointF& p : pending.shaped.glyphPositions) positions.append(at.map(p));
   TextRunLayout layout(at.map(pending.shaped.glyphs), cells, positions);
   for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
-    if (pending.style->decoration(kind))
-      layout.setDecoration(kind, at.mapRect(pending.shaped.decorations[int(kind)]));
+    if (const auto& line = pending.style->decoration(kind))
+      layout.setDecoration(kind, at.map(QRectF(0, line->position - line->thickness / 2, pending.shaped.advance,
+                                                   line->thickness)));
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
 }
 
-bool fitsLength(const AttributedText& text) { return text.textLength && *text.textLength > 0; }
+bool fitsLength(const AttributedText& text) { return !text.lengthFits.isEmpty(); }
 
-// textLength: the chunk's characters spread, or stretched, to the length.
-void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double& endX) {
-  const double width = endX - startX;
-  if (!fitsLength(text) || chunk.empty() || width <= 0) return;
-  if (text.stretchGlyphs) {
-    const double factor = *text.textLength / width;
-    for (PendingRun& run : chunk) {
-      run.origin.setX(startX + (run.origin.x() - startX) * factor);
-      run.stretch = factor;
+// textLength: the chunk's characters of each element spread, or stretched,
+// to its length, the innermost first; the characters after them move along.
+void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double& endX) {
+  for (auto fit = text.lengthFits.crbegin(); fit != text.lengthFits.crend(); ++fit) {
+    size_t first = chunk.size(), last = 0;
+    for (size_t i = 0; i < chunk.size(); ++i)
+      if (chunk[i].begin >= fit->begin && chunk[i].begin < fit->end) {
+        first = std::min(first, i);
+        last = i;
+      }
+    if (first == chunk.size()) continue;
+    const double left = chunk[first].origin.x();
+    const double width = chunk[last].origin.x() + chunk[last].shaped.advance * chunk[last].stretch - left;
+    if (width <= 0) continue;
+    const double delta = fit->length - width;
+    for (size_t i = first; i <= last; ++i) {
+      PendingRun& run = chunk[i];
+      if (fit->stretchGlyphs) {
+        const double factor = fit->length / width;
+        run.origin.setX(left + (run.origin.x() - left) * factor);
+        run.stretch *= factor;
+      } else if (last > first) {
+        run.origin.rx() += delta * double(i - first) / double(last - first);
+      }
     }
-  } else if (chunk.size() > 1) {
-    const double gap = (*text.textLength - width) / double(chunk.size() - 1);
-    for (size_t i = 0; i < chunk.size(); ++i) chunk[i].origin.rx() += gap * double(i);
+    for (size_t i = last + 1; i < chunk.size(); ++i) chunk[i].origin.rx() += delta;
+    endX += delta;
   }
-  endX = startX + *text.textLength;
 }
 
 // Characters shaped together: one style, up to the next absolute position.
@@ -183,7 +215,7 @@ int runEnd(const AttributedText& text, int start, int limit) {
 
 void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double endX,
                  std::vector<TextRun>& runs) {
-  fitLength(text, chunk, startX, endX);
+  fitLength(text, chunk, endX);
   double shift = 0;
   if (!chunk.empty()) {
     const TextAnchor anchor = chunk.front().style->anchor;
@@ -234,7 +266,8 @@ private:
 
 // Each character of a stretch on a path stands at the point of the path
 // under its middle, turned along it; characters off the path are not drawn.
-void placeOnPath(const AttributedText& text, int start, int end, const Shaped& whole,
+// Answers the point where the stretch ends, where text after the path goes on.
+QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped& whole,
                  const std::shared_ptr<const TextStyle>& style, const QPainterPath& path, double& along,
                  std::vector<TextRun>& runs) {
   const PathMeasure measure(path);
@@ -255,14 +288,17 @@ void placeOnPath(const AttributedText& text, int start, int end, const Shaped& w
       pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
       pending.origin = point;
-      pending.rotate = angle + at.rotate.value_or(0);
+      pending.rotate = angle;
+      pending.turn = at.rotate.value_or(0);
       pending.local = QPointF(-(x1 - x0) / 2, shiftY);
+      pending.onPath = true;
       pending.shaped = shape(pending.text, *style);
       runs.push_back(place(pending, 0));
     }
     begin = stop;
   }
   along += shiftX + whole.advance;
+  return measure.at(along).first;
 }
 
 }  // namespace
@@ -291,11 +327,15 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       if (path != currentPath) {
         anchorChunk(text, chunk, chunkStart, pen.x(), runs);
         currentPath = path;
-        if (path >= 0) alongPath = text.paths[path].startOffset;
+        // An x of the path's first character is a distance along it.
+        if (path >= 0) alongPath = text.paths[path].startOffset + position.x.value_or(0);
         if (path >= 0 && style->anchor != TextAnchor::Start)
           alongPath -= style->anchor == TextAnchor::Middle ? whole.advance / 2 : whole.advance;
       }
-      if (path >= 0) placeOnPath(text, start, end, whole, style, text.paths[path].path, alongPath, runs);
+      if (path >= 0) {
+        pen = placeOnPath(text, start, end, whole, style, text.paths[path].path, alongPath, runs);
+        chunkStart = pen.x();
+      }
       start = end;
       continue;
     }
@@ -309,7 +349,9 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       pending.style = style;
       pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
-      pending.origin = pen + shift + QPointF(whole.carets.value(begin - start), 0);
+      // The run's left edge within the stretch: its start for left-to-right
+      // characters, its end for right-to-left ones.
+      pending.origin = pen + shift + QPointF(std::min(whole.carets.value(begin - start), whole.carets.value(stop - start)), 0);
       pending.rotate = at.rotate.value_or(0);
       pending.shaped = begin == start && stop == end ? whole : shape(pending.text, *style);
       chunk.push_back(std::move(pending));
@@ -364,9 +406,8 @@ void StrokingTextPainter::paintTextRuns(const std::vector<TextRun>& runs, QPaint
   const QRectF box = objectBoxOf(runs);
   for (const TextRun& run : runs) {
     if (!run.style().visible) continue;
-    QPainterPath glyphs = run.layout().outline();
-    glyphs.setFillRule(run.style().paint.fillRule);
-    paintShape(painter, glyphs, run.style().paint, box);
+    // Glyphs are filled by their own winding, whatever fill-rule says.
+    paintShape(painter, run.layout().outline(), run.style().paint, box);
   }
 }
 
@@ -374,12 +415,13 @@ void StrokingTextPainter::paintDecorations(const std::vector<TextRun>& runs, QPa
                                            TextDecoration kind) const {
   const QRectF box = objectBoxOf(runs);
   for (const TextRun& run : runs) {
-    const auto& paint = run.style().decoration(kind);
+    const auto& decoration = run.style().decoration(kind);
     const auto line = run.layout().decoration(kind);
-    if (!run.style().visible || !paint || !line) continue;
+    if (!run.style().visible || !decoration || !line) continue;
     QPainterPath shape;
-    shape.addRect(*line);
-    paintShape(painter, shape, *paint, box);
+    shape.addPolygon(*line);
+    shape.closeSubpath();
+    paintShape(painter, shape, decoration->paint, box);
   }
 }
 

@@ -50,8 +50,9 @@ QList<int> characterStarts(const QString& text, int begin, int end) {
   return starts;
 }
 
-// How far a baseline lies above the alphabetic one, in user units.
-double baselineOffset(const QString& baseline, const QFont& font, double size) {
+// How far a baseline lies above the alphabetic one, in user units; none for
+// a value that keeps the parent's (no-change and the like).
+std::optional<double> baselineOffset(const QString& baseline, const QFont& font, double size) {
   if (baseline.isEmpty() || baseline == u"auto" || baseline == u"alphabetic" || baseline == u"baseline") return 0;
   const FontCache::Facts facts = FontCache::factsAtSize(font, size);
   const double ascent = facts.ascent, descent = facts.descent;
@@ -61,7 +62,7 @@ double baselineOffset(const QString& baseline, const QFont& font, double size) {
   if (baseline == u"mathematical") return ascent / 2;
   if (baseline == u"text-before-edge" || baseline == u"before-edge") return ascent;
   if (baseline == u"text-after-edge" || baseline == u"after-edge" || baseline == u"ideographic") return -descent;
-  return 0;
+  return std::nullopt;
 }
 
 // Appends raw character data: line ends go, tabs become blanks and, unless
@@ -85,22 +86,36 @@ void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int s
   text.append(piece, style, path);
 }
 
+// The decoration lines a text-decoration value asks for, none when the
+// value is not a list of known keywords.
+QList<TextDecoration> decorationLines(const QString& value) {
+  static const QHash<QString, std::optional<TextDecoration>> keywords = {
+      {"underline", TextDecoration::Underline}, {"overline", TextDecoration::Overline},
+      {"line-through", TextDecoration::LineThrough}, {"blink", std::nullopt}};
+  QList<TextDecoration> lines;
+  for (const QString& word : value.simplified().split(u' ', Qt::SkipEmptyParts)) {
+    const auto known = keywords.find(word);
+    if (known == keywords.end()) return {};
+    if (*known) lines.append(**known);
+  }
+  return lines;
+}
+
 }  // namespace
 
-std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const TextStyle* parent,
-                                                          int depth) {
-  auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
+QFont TextBuilder::font(const Style& style) const {
+  QFont font;
   const UserAgent& agent = session_.context().userAgent();
   QStringList families = fontFamilies(style.value(QStringLiteral("font-family")));
   if (families.isEmpty()) families.append(agent.getDefaultFontFamily());
-  text->font.setFamilies(families);
+  font.setFamilies(families);
   // Generic families are fontconfig's to resolve, through the style hint.
   static const QHash<QString, QFont::StyleHint> generic = {
       {"serif", QFont::Serif}, {"sans-serif", QFont::SansSerif}, {"monospace", QFont::Monospace},
       {"cursive", QFont::Cursive}, {"fantasy", QFont::Fantasy}};
   for (const QString& family : families)
     if (generic.contains(family)) {
-      text->font.setStyleHint(generic.value(family));
+      font.setStyleHint(generic.value(family));
       break;
     }
   // Resolved from the outermost ancestor in, since weights may be relative.
@@ -120,14 +135,21 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
       // an invalid weight is ignored
     }
   }
-  text->font.setWeight(QFont::Weight(int(w)));
+  font.setWeight(QFont::Weight(int(w)));
   const QString slant = style.value(QStringLiteral("font-style"));
-  text->font.setStyle(slant == u"italic" ? QFont::StyleItalic : slant == u"oblique" ? QFont::StyleOblique : QFont::StyleNormal);
-  text->font.setStretch(stretchPercent(style.value(QStringLiteral("font-stretch"))));
-  text->font.setCapitalization(style.value(QStringLiteral("font-variant")) == u"small-caps" ? QFont::SmallCaps
-                                                                                            : QFont::MixedCase);
-  text->font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" &&
-                        style.value(QStringLiteral("kerning")) != u"0");
+  font.setStyle(slant == u"italic" ? QFont::StyleItalic : slant == u"oblique" ? QFont::StyleOblique : QFont::StyleNormal);
+  font.setStretch(stretchPercent(style.value(QStringLiteral("font-stretch"))));
+  font.setCapitalization(style.value(QStringLiteral("font-variant")) == u"small-caps" ? QFont::SmallCaps
+                                                                                      : QFont::MixedCase);
+  font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" &&
+                  style.value(QStringLiteral("kerning")) != u"0");
+  return font;
+}
+
+std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const TextStyle* parent,
+                                                          int depth) {
+  auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
+  text->font = font(style);
   text->fontSize = session_.fontSize(style);
   const LengthContext lengths = session_.lengthContext(style);
   auto spacing = [&](const char* name) {
@@ -148,7 +170,7 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   }
   QString baseline = style.own(QStringLiteral("alignment-baseline"));
   if (baseline.isEmpty() || baseline == u"auto") baseline = style.value(QStringLiteral("dominant-baseline"));
-  text->baselineAlignment = -baselineOffset(baseline, text->font, text->fontSize);
+  if (const auto offset = baselineOffset(baseline, text->font, text->fontSize)) text->baselineAlignment = -*offset;
   const QString anchor = style.value(QStringLiteral("text-anchor"));
   text->anchor = anchor == u"middle" ? TextAnchor::Middle : anchor == u"end" ? TextAnchor::End : TextAnchor::Start;
   text->paint = session_.paints().textPaint(style, depth);
@@ -157,13 +179,21 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   if (!parent)
     for (const Style* s = style.parent(); s; s = s->parent()) declaring.prepend(s);
   for (const Style* s : declaring) {
-    const QString decoration = s->own(QStringLiteral("text-decoration"));
-    if (decoration.isEmpty() || decoration == u"none") continue;
+    const QList<TextDecoration> lines = decorationLines(s->own(QStringLiteral("text-decoration")));
+    if (lines.isEmpty()) continue;
     // Decorations set above the text element are painted as the text is.
     const TextPaint paint = s == &style || !parent ? text->paint : session_.paints().textPaint(*s, depth);
-    if (decoration.contains(u"underline")) text->underline = paint;
-    if (decoration.contains(u"overline")) text->overline = paint;
-    if (decoration.contains(u"line-through")) text->lineThrough = paint;
+    const FontCache::Facts facts = s == &style ? FontCache::factsAtSize(text->font, text->fontSize)
+                                               : FontCache::factsAtSize(font(*s), session_.fontSize(*s));
+    for (TextDecoration kind : lines) {
+      const double position = kind == TextDecoration::Underline ? facts.underline
+                              : kind == TextDecoration::Overline ? -facts.ascent
+                                                                 : facts.lineThrough;
+      auto& line = kind == TextDecoration::Underline ? text->underline
+                   : kind == TextDecoration::Overline ? text->overline
+                                                      : text->lineThrough;
+      line = TextDecorationLine{paint, position, facts.lineThickness};
+    }
   }
   const QString visibility = style.value(QStringLiteral("visibility"));
   text->visible = visibility != u"hidden" && visibility != u"collapse";
@@ -260,9 +290,17 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element,
     const QDomElement& span = spans[s];
     const int begin = ranges[s].first, end = std::min(ranges[s].second, n);
     if (begin >= end) continue;
-    const QList<int> starts = characterStarts(text.text, begin, end);
     const Style* spanStyle = session_.newStyle(span, &style);
     const LengthContext lengths = session_.lengthContext(*spanStyle);
+    if (const auto length = parseLength(span.attribute(QStringLiteral("textLength")))) {
+      const double user = lengths.toUser(*length, Axis::X);
+      if (user >= 0)
+        text.lengthFits.append(
+            {begin, end, user, span.attribute(QStringLiteral("lengthAdjust")) == u"spacingAndGlyphs"});
+    }
+    // A textPath places its characters by the path alone.
+    if (span.localName() == u"textPath") continue;
+    const QList<int> starts = characterStarts(text.text, begin, end);
     auto lengthsOf = [&](const char* name, Axis axis) {
       QList<double> values;
       for (const QString& word : splitList(span.attribute(QString::fromLatin1(name)))) {
@@ -289,9 +327,6 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element,
       if (!rotates.isEmpty()) p.rotate = rotates[std::min(k, rotates.size() - 1)];
     }
   }
-  if (const auto textLength = parseLength(element.attribute(QStringLiteral("textLength"))))
-    text.textLength = session_.lengthContext(style).toUser(*textLength, Axis::X);
-  text.stretchGlyphs = element.attribute(QStringLiteral("lengthAdjust")) == u"spacingAndGlyphs";
   return std::make_unique<TextNode>(text, session_.context().textPainter());
 }
 

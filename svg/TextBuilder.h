@@ -3,6 +3,7 @@
 #include "svg/AttributedText.h"
 
 #include <QDomElement>
+#include <QFont>
 #include <QList>
 #include <QPair>
 #include <memory>
@@ -29,6 +30,7 @@ private:
   // Registers the path of a textPath; the index for its characters.
   int textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text);
   std::shared_ptr<TextStyle> textStyle(const Style& style, const TextStyle* parent, int depth);
+  QFont font(const Style& style) const;  // all but the size
 
   BuildSession& session_;
 };

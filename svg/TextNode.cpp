@@ -25,7 +25,7 @@ TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter
       ink.adjust(-half, -half, half, half);
     }
     for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
-      if (const auto line = run.layout().decoration(kind)) ink = ink.united(*line);
+      if (const auto line = run.layout().decoration(kind)) ink = ink.united(line->boundingRect());
     unite(painted_, ink);
   }
 }

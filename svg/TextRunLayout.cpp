@@ -18,11 +18,11 @@ std::optional<int> TextRunLayout::hitTestChar(float x, float y) const {
 
 std::optional<QRectF> TextRunLayout::bounds() const { return bounds_; }
 
-void TextRunLayout::setDecoration(TextDecoration kind, const QRectF& line) {
+void TextRunLayout::setDecoration(TextDecoration kind, const QPolygonF& line) {
   decorations_[int(kind)] = line;
 }
 
-std::optional<QRectF> TextRunLayout::decoration(TextDecoration kind) const {
+std::optional<QPolygonF> TextRunLayout::decoration(TextDecoration kind) const {
   return decorations_[int(kind)];
 }
 

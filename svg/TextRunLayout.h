@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRectF>
 #include <optional>
 
@@ -27,16 +28,16 @@ public:
   const QList<QRectF>& characterCells() const { return cells_; }
   const QList<QPointF>& glyphPositions() const { return glyphPositions_; }
 
-  // A decoration line's rectangle.
-  void setDecoration(TextDecoration kind, const QRectF& line);
-  std::optional<QRectF> decoration(TextDecoration kind) const;
+  // A decoration line's corners: a rectangle turned as its glyphs are.
+  void setDecoration(TextDecoration kind, const QPolygonF& line);
+  std::optional<QPolygonF> decoration(TextDecoration kind) const;
 
 private:
   QPainterPath glyphs_;
   QList<QRectF> cells_;
   QList<QPointF> glyphPositions_;
   std::optional<QRectF> bounds_;
-  std::optional<QRectF> decorations_[3];
+  std::optional<QPolygonF> decorations_[3];
 };
 
 }  // namespace tavu::svg

@@ -24,6 +24,14 @@ struct TextPaint {
 enum class TextAnchor { Start, Middle, End };
 enum class TextDecoration { Underline, Overline, LineThrough };
 
+// A decoration in force: painted as the element that set it says, and
+// placed and as thick as that element's font says.
+struct TextDecorationLine {
+  TextPaint paint;
+  double position = 0;   // of the line's middle below the baseline, user units
+  double thickness = 1;
+};
+
 // The style of the characters of one text, tspan or tref element.
 struct TextStyle {
   QFont font;  // family, weight, style, stretch, variant, kerning; size below
@@ -34,11 +42,10 @@ struct TextStyle {
   double baselineAlignment = 0;  // from dominant- and alignment-baseline, positive upward
   TextAnchor anchor = TextAnchor::Start;
   TextPaint paint;
-  // The decorations in force, each painted as the element that set it says.
-  std::optional<TextPaint> underline, overline, lineThrough;
+  std::optional<TextDecorationLine> underline, overline, lineThrough;
   bool visible = true;
 
-  const std::optional<TextPaint>& decoration(TextDecoration kind) const {
+  const std::optional<TextDecorationLine>& decoration(TextDecoration kind) const {
     return kind == TextDecoration::Underline ? underline
            : kind == TextDecoration::Overline ? overline
                                               : lineThrough;

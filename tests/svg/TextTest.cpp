@@ -117,6 +117,133 @@ TEST(TextTest, TheContextsTextPainterLaysOutAndPaintsInDecorationOrder) {
   EXPECT_FALSE(node->outline().isEmpty());
 }
 
+TEST(TextTest, DecorationIsAListOfKeywords) {
+  struct Case {
+    const char* value;
+    bool underline, overline, lineThrough;
+  } cases[] = {
+      {"underline", true, false, false},
+      {" overline\tline-through ", false, true, true},
+      {"blink underline", true, false, false},
+      {"none", false, false, false},
+      {"underlineoverline", false, false, false},
+      {"underline, overline", false, false, false},
+      {"underline wavy", false, false, false},
+  };
+  for (const Case& c : cases) {
+    const auto built =
+        build(svgDocument("<text id='t' y='50' text-decoration='" + QByteArray(c.value) + "'>Hi</text>"));
+    const auto& layout = textNode(built, "t")->textRuns().front().layout();
+    EXPECT_EQ(bool(layout.decoration(TextDecoration::Underline)), c.underline) << c.value;
+    EXPECT_EQ(bool(layout.decoration(TextDecoration::Overline)), c.overline) << c.value;
+    EXPECT_EQ(bool(layout.decoration(TextDecoration::LineThrough)), c.lineThrough) << c.value;
+  }
+}
+
+// The line lies and is as thick as the declaring element's font says, over
+// the characters of the elements inside it.
+TEST(TextTest, DecorationFollowsTheFontOfItsElement) {
+  const auto built = build(svgDocument(
+      "<text id='big' y='50'><tspan font-size='100' text-decoration='underline'>"
+      "<tspan font-size='10'>Text</tspan></tspan></text>"
+      "<text id='small' y='50'><tspan font-size='10' text-decoration='underline'>Text</tspan></text>"));
+  const QRectF big =
+      textNode(built, "big")->textRuns().front().layout().decoration(TextDecoration::Underline)->boundingRect();
+  const QRectF small =
+      textNode(built, "small")->textRuns().front().layout().decoration(TextDecoration::Underline)->boundingRect();
+  EXPECT_NEAR(big.height(), small.height() * 10, small.height() * 0.01);
+  EXPECT_NEAR(big.center().y() - 50, (small.center().y() - 50) * 10, 0.1);
+  EXPECT_NEAR(big.width(), small.width(), 0.01);
+}
+
+// On a path the baseline is the path: a shift moves the glyphs across it.
+TEST(TextTest, BaselineShiftOnAPathIsAcrossThePath) {
+  const auto built = build(svgDocument(
+      "<path id='right' d='M 10 50 L 190 50'/><path id='left' d='M 190 50 L 10 50'/>"
+      "<text id='r' font-size='10'><textPath href='#right' baseline-shift='20'>x</textPath></text>"
+      "<text id='l' font-size='10'><textPath href='#left' baseline-shift='20'>x</textPath></text>"));
+  // Going right the shift is up; going left the text is upside down and the shift down.
+  EXPECT_LT(textNode(built, "r")->geometryBounds()->bottom(), 35);
+  EXPECT_GT(textNode(built, "l")->geometryBounds()->top(), 65);
+}
+
+TEST(TextTest, DecorationTurnsWithItsGlyphs) {
+  const auto built =
+      build(svgDocument("<text id='t' x='10' y='50' rotate='90' text-decoration='underline'>x</text>"));
+  const QRectF line =
+      textNode(built, "t")->textRuns().front().layout().decoration(TextDecoration::Underline)->boundingRect();
+  EXPECT_GT(line.height(), line.width() * 3);
+}
+
+// The text element's x is a distance along the path; a textPath has no x
+// of its own.
+TEST(TextTest, AnXOfTheTextIsADistanceAlongThePath) {
+  const auto built = build(svgDocument(
+      "<path id='p' d='M 10 50 L 190 50'/>"
+      "<text id='along' x='50' font-size='10'><textPath href='#p'>x</textPath></text>"
+      "<text id='own' font-size='10'><textPath href='#p' x='100'>x</textPath></text>"));
+  EXPECT_NEAR(textNode(built, "along")->geometryBounds()->left(), 60, 0.5);
+  EXPECT_NEAR(textNode(built, "own")->geometryBounds()->left(), 10, 0.5);
+}
+
+TEST(TextTest, TextAfterAPathGoesOnWhereThePathsTextEnds) {
+  const auto built = build(svgDocument(
+      "<path id='down' d='M 100 20 L 100 180'/>"
+      "<text id='t' font-size='10'><textPath href='#down'>xx</textPath><tspan>c</tspan></text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  const QRectF onPath = *runs.front().layout().bounds();
+  const QRectF after = *runs.back().layout().bounds();
+  EXPECT_NEAR(after.left(), 100, 0.5);
+  EXPECT_GT(after.bottom(), onPath.bottom());
+}
+
+const QByteArray ARABIC = "&#x645;&#x631;&#x62D;&#x628;&#x627;";  // a word written right to left
+
+TEST(TextTest, RightToLeftTextStartsAtItsX) {
+  const auto built = build(svgDocument("<text id='t' x='40' y='50' font-size='20'>" + ARABIC + "</text>"));
+  const QRectF box = *textNode(built, "t")->geometryBounds();
+  EXPECT_NEAR(box.left(), 40, 0.5);
+  EXPECT_GT(box.width(), 10);
+}
+
+// Letters of a cursive script join, so spacing leaves them together.
+TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
+  auto width = [](const QByteArray& text, const QByteArray& spacing) {
+    const auto built = build(svgDocument("<text id='t' y='50' font-size='20' letter-spacing='" + spacing + "'>" +
+                                         text + "</text>"));
+    return textNode(built, "t")->geometryBounds()->width();
+  };
+  EXPECT_NEAR(width(ARABIC, "10"), width(ARABIC, "0"), 0.01);
+  EXPECT_GT(width("hello", "10"), width("hello", "0") + 40);
+}
+
+// A tspan's textLength spreads its own characters; those after it move along.
+TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
+  const auto built = build(svgDocument(
+      "<text id='t' x='10' y='50' font-size='10'>a<tspan textLength='100'>bcd</tspan>e</text>"
+      "<text id='zero' x='10' y='80' font-size='10' textLength='0'>bcd</text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runTexts(*textNode(built, "t")), QStringList({"a", "b", "c", "d", "e"}));
+  const double b = runs[1].layout().bounds()->left(), d = runs[3].layout().bounds()->right();
+  const double e = runs[4].layout().bounds()->left();
+  EXPECT_NEAR(d - b, 100, 0.5);
+  EXPECT_NEAR(e, d, 0.5);
+  // A length of zero is a length: the characters close up until they overlap.
+  const auto& zero = textNode(built, "zero")->textRuns();
+  EXPECT_NEAR(zero.back().layout().bounds()->right(), 10, 0.5);
+}
+
+TEST(TextTest, NoChangeKeepsTheParentsBaseline) {
+  const auto built = build(svgDocument(
+      "<text id='t' y='50' font-size='20' dominant-baseline='middle'>a<tspan dominant-baseline='no-change'>b</tspan>"
+      "<tspan dominant-baseline='alphabetic'>c</tspan></text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  const double middle = runs[0].layout().bounds()->bottom();
+  EXPECT_NEAR(runs[1].layout().bounds()->bottom(), middle, 0.01);
+  EXPECT_LT(runs[2].layout().bounds()->bottom(), middle - 1);
+}
+
 TEST(TextTest, HugeTextIsCut) {
   const auto built = build(svgDocument("<text id='t' y='50'>" + QByteArray(300000, 'x') + "</text>"));
   EXPECT_LE(textNode(built, "t")->attributedText().text.size(), 20000);

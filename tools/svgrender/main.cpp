@@ -1,6 +1,7 @@
 // svgrender in.svg out.png [--width W] [--height H]
 // Renders a drawing through the SVG toolkit layer, for comparing it with
 // other renderers. Without a size the document's own is used.
+#include "PngWriter.h"
 #include "svg/BridgeContext.h"
 #include "svg/DocumentLoader.h"
 #include "svg/GraphicsTreeBuilder.h"
@@ -10,7 +11,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 #include <cstdio>
 
@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
     if (!size.isEmpty()) painter.scale(width / size.width(), height / size.height());
     tree->paint(painter);
   }
-  QSaveFile out(files[1]);
-  if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
-    std::fprintf(stderr, "svgrender: cannot write %s\n", qPrintable(files[1]));
+  QString error;
+  if (!tavu::svgrender::writeFastPng(image, files[1], &error)) {
+    std::fprintf(stderr, "svgrender: cannot write %s: %s\n", qPrintable(files[1]), qPrintable(error));
     return 1;
   }
   return 0;
