@@ -154,8 +154,8 @@ class Main : public QObject, public StatusDisplay {
   // separators, relative to the user folder when it lies inside.
   QString getRecentFileEntry(const QString& path) const;
   // The entry becomes the newest one; the list keeps at most
-  // RecentFilesLength entries.
-  static void addRecentFile(const QString& entry);
+  // RecentFilesLength entries. The entries it pushed out.
+  static QStringList addRecentFile(const QString& entry);
   static void removeRecentFile(const QString& entry);
 
   // Applies the settings that are not read at each use.
@@ -189,7 +189,6 @@ class Main : public QObject, public StatusDisplay {
   static QIcon getIcon(const QString& picturePath);
   void initCursors();
   // Commands.
-  void reload();
   void selectionModeCommand();
   void onPreferences();
   void onSpeech();
@@ -245,6 +244,28 @@ class Main : public QObject, public StatusDisplay {
 
   AInteractor* currentInteractor = nullptr;
   std::optional<QRectF> lastViewPort, lastPrintPort;
+
+  // Opening files, the window states, the exit, and the help, show and
+  // window commands.
+ public:
+  // The extensions of the drawings and page indexes that File > Open lists.
+  static inline const QStringList SVG_FILTER = {QStringLiteral(".svg"), QStringLiteral(".svgz"), EXT_HTM, EXT_HTML};
+
+  // File > Open...: a drawing or page index chosen in the file dialog.
+  void openFile();
+  // Enables the page items for the page index in use.
+  void initPagesMenu();
+  // A load that failed leaves the recent list as it was before it: its
+  // entry goes, what its insertion pushed out comes back.
+  void takeBackRecentFile(const QString& entry);
+
+ private:
+  void reload();
+
+  // Where the open dialog starts.
+  QString lastFolder;
+  // What the current load's recent entry pushed out of the list.
+  QStringList recentPushedOut;
 };
 
 }  // namespace tavu

@@ -42,7 +42,7 @@ void Main::MainDocumentListener::documentLoadingFailed(const svg::SVGDocumentLoa
   if (!isOfCurrentLoad(event.url)) return dropped(event.url.toString() + " loading failed");
   owner.sayAndDisplay(load->filePath + u' ' + L::get(L::MESSAGE, QStringLiteral("loading failed.")));
   owner.frame->setWindowTitle(APP_TITLE + " [" + L::get(L::MESSAGE, QStringLiteral("no file")) + u']');
-  removeRecentFile(owner.getRecentFileEntry(load->filePath));
+  owner.takeBackRecentFile(owner.getRecentFileEntry(load->filePath));
 }
 
 // The first rendering of the awaited load tells how it ended, once: later

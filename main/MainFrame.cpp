@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "canvas/KestoCanvas.h"
+#include "dialogs/Dlg_File.h"
 #include "document/KestoDocument.h"
 #include "main/AFrame.h"
 #include "main/AInteractor.h"
@@ -146,6 +147,7 @@ void Main::initFromPreferences() {
   winStream->setLogFileName(Preferences::PrintToLogFile.getBoolValue()
                                 ? QString::fromStdString(platform::logFilePath(LOG_FILE_NAME.toStdString()))
                                 : QString());
+  Dlg_File::setUIMode(Dlg_File::modeOfChoice(Preferences::FileDialogMode.getSelectedIndex()));
   svgCanvas->setScreenPortMode(Preferences::ScreenPortMode.getSelectedIndex() == 0 ? KestoCanvas::SCREENPORT_FIXED
                                                                                    : KestoCanvas::SCREENPORT_WINDOW);
   Engine::getEngine()->setSpeekPrintDialog(Preferences::SpeekPrintDialog.getBoolValue());

@@ -37,6 +37,7 @@ void Main::loadFile(const QString& path) {
   multiPagesDocument.reset();
   lastViewPort.reset();
   lastPrintPort.reset();
+  recentPushedOut.clear();
   out().println("loadFile(" + path + ")");
   try {
     const QString resolved = resolveInUserFolder(path);
@@ -53,7 +54,7 @@ void Main::loadFile(const QString& path) {
       out().println("page 0:" + drawing);
     }
     loadSVGFile(drawing);
-    addRecentFile(getRecentFileEntry(resolved));
+    recentPushedOut = addRecentFile(getRecentFileEntry(resolved));
   } catch (const std::exception& failure) {
     printException(failure);
   }
@@ -66,6 +67,7 @@ void Main::loadSVGFile(const QString& path) {
   const QUrl url = QUrl::fromLocalFile(filePath);
   documentListener->expectLoad(filePath, url);
   svgCanvas->loadSVGDocument(url);
+  initPagesMenu();
 }
 
 void Main::loadFile(const BarcodeData& record) {
@@ -112,13 +114,15 @@ QString Main::getRecentFileEntry(const QString& path) const {
   return pathRelativeTo(canonicalPath(userHome), canonicalPath(path));
 }
 
-void Main::addRecentFile(const QString& entry) {
+QStringList Main::addRecentFile(const QString& entry) {
   QStringList entries = Preferences::RecentFiles.getValues();
   entries.removeAll(entry);
   const int limit = Preferences::RecentFilesLength.getIntValue();
-  while (!entries.isEmpty() && entries.size() >= limit) entries.removeLast();
+  QStringList pushedOut;
+  while (!entries.isEmpty() && entries.size() >= limit) pushedOut.prepend(entries.takeLast());
   if (limit > 0) entries.prepend(entry);
   Preferences::RecentFiles.setValue(entries);
+  return pushedOut;
 }
 
 void Main::removeRecentFile(const QString& entry) { Preferences::RecentFiles.remove(entry); }

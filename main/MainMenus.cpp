@@ -205,18 +205,6 @@ void Main::showHTMLDoc(const QString& path) {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) out().println("no handler opened " + path);
 }
 
-// The view of a document opened from a barcode record survives.
-void Main::reload() {
-  setSelectionMode();
-  canDiscardChanges();
-  const QString path = canonicalPath(svgDocument->getFilePath().value_or(QString()));
-  const std::optional<QRectF> viewPort = lastViewPort, printPort = lastPrintPort;
-  if (viewPort && printPort) svgCanvas->setPrintTransformWhenReady(*viewPort, *printPort);
-  loadFile(path);
-  lastViewPort = viewPort;
-  lastPrintPort = printPort;
-}
-
 void Main::selectionModeCommand() { selectionModeListener->actionPerformed(); }
 
 }  // namespace tavu

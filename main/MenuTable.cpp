@@ -34,7 +34,7 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
   static const std::vector<MenuSpec> table = {
       {"File",
        u'F',
-       {item("Open...", u'O', Qt::CTRL | Qt::Key_O), item("Reload...", u'L', Qt::CTRL | Qt::Key_L, &Main::reload),
+       {item("Open...", u'O', Qt::CTRL | Qt::Key_O, &Main::openFile), item("Reload...", u'L', Qt::CTRL | Qt::Key_L, &Main::reload),
         item("Open from barcode...", u'B', Qt::CTRL | Qt::Key_B),
         item("Open from index...", u'I', Qt::CTRL | Qt::Key_I), item("Page Setup...", u'G'),
         item("Print...", u'P', Qt::CTRL | Qt::Key_P), {Spec::SUBMENU, "Recent", u'T'},
