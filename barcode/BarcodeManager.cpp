@@ -113,6 +113,7 @@ void BarcodeManager::load() {
   if (!file.open(QIODevice::ReadOnly)) {
     out().println("Can't read file: " + filePath);
     err().println("BarcodeManager: " + filePath + ": " + file.errorString());
+    readable = !file.exists();
     return;
   }
   const QStringList lines = linesOf(QString::fromUtf8(file.readAll()));
@@ -128,6 +129,7 @@ void BarcodeManager::load() {
       keepUnreadLine(lines[number]);
     }
   }
+  readable = !allData.empty() || unreadLines.isEmpty();
 }
 
 void BarcodeManager::keepUnreadLine(const QString& line) {
@@ -144,13 +146,23 @@ void BarcodeManager::writeLibrary(const QString& path, const QString& folder) co
     throw std::runtime_error(("Can't write barcode library " + path + ": " + error).toStdString());
 }
 
-void BarcodeManager::save() const { writeLibrary(filePath, folderPath); }
+void BarcodeManager::refuseToOverwrite(const QString& path) const {
+  if (!readable && canonicalPath(path) == canonicalPath(filePath))
+    throw std::runtime_error(("Barcode library " + path + " was not read; it is not overwritten").toStdString());
+}
+
+void BarcodeManager::save() const {
+  refuseToOverwrite(filePath);
+  writeLibrary(filePath, folderPath);
+}
 
 void BarcodeManager::saveAs(const QString& path) {
+  refuseToOverwrite(path);
   const QString folder = folderOf(path);
   writeLibrary(path, folder);
   filePath = path;
   folderPath = folder;
+  readable = true;
 }
 
 BarcodeData BarcodeManager::makeBarcodeData(const QString& documentPath, const QRectF& viewPort,

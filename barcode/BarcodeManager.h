@@ -59,11 +59,15 @@ class BarcodeManager {
   BarcodeManager(const QString& path, const QString& userFolder);
 
   // Replaces the library file through a temporary file; throws
-  // std::runtime_error when it cannot be written, leaving the old file.
+  // std::runtime_error when it cannot be written, leaving the old file, and
+  // when the file is one that could not be read.
   void save() const;
   // Writes the library to path and, when that worked, makes it the
   // library's file; throws std::runtime_error as save() does.
   void saveAs(const QString& path);
+  // False when the file exists but could not be opened, or holds text of
+  // which no line is a record: it is no library this program may write.
+  bool isReadable() const { return readable; }
 
   // The record of a printed view: the one printed before with the same
   // document and view, or a new record with the lowest free index. Throws
@@ -98,6 +102,7 @@ class BarcodeManager {
   void keepUnreadLine(const QString& line);
   bool isIndexTaken(int index) const;
   void writeLibrary(const QString& path, const QString& folder) const;
+  void refuseToOverwrite(const QString& path) const;
   static QString folderOf(const QString& path);
 
   int maxSize;
@@ -107,6 +112,7 @@ class BarcodeManager {
   // Lines of the file that gave no record, written back as they were.
   QStringList unreadLines;
   std::set<int> unreadIndexes;
+  bool readable = true;
 };
 
 }  // namespace tavu

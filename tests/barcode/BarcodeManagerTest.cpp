@@ -9,6 +9,7 @@
 #include "tests/barcode/FolderTest.h"
 #include "tests/support/CapturedOutput.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/TestFiles.h"
 
 namespace tavu {
@@ -271,6 +272,56 @@ TEST_F(BarcodeManagerTest, AFailedWriteLeavesTheOldFileAndTheLibraryPath) {
   EXPECT_EQ(manager.getFilePath(), library());
   manager.save();
   EXPECT_EQ(BarcodeManager(library(), folder).getCount(), 21);
+}
+
+// A file that is there but gives no library is never written over; a copy
+// elsewhere is a library again.
+TEST_F(BarcodeManagerTest, AFileThatIsNoLibraryIsNeverOverwritten) {
+  const QByteArray notes = "Shopping list\r\nbread, milk\r\n";
+  test::writeFile(library(), notes);
+  BarcodeManager manager(library(), folder);
+  EXPECT_FALSE(manager.isReadable());
+  EXPECT_EQ(manager.makeBarcodeData(document("plan.svg"), viewPort, printPort).getIndex(), 1);
+  EXPECT_THROW(manager.save(), std::runtime_error);
+  EXPECT_THROW(manager.saveAs(folder + "/../TAVU/default.tavu"), std::runtime_error);
+  EXPECT_EQ(test::readAll(library()), notes);
+  EXPECT_EQ(manager.getFilePath(), library());
+
+  const QString copy = folder + "/copy.tavu";
+  manager.saveAs(copy);
+  EXPECT_TRUE(manager.isReadable());
+  manager.save();
+  EXPECT_EQ(BarcodeManager(copy, folder).getIndexArray(), std::vector<int>{1});
+  EXPECT_EQ(test::readAll(library()), notes);
+}
+
+TEST_F(BarcodeManagerTest, MissingAndEmptyFilesAreLibraries) {
+  EXPECT_TRUE(BarcodeManager(library(), folder).isReadable());
+  test::writeFile(library(), "");
+  EXPECT_TRUE(BarcodeManager(library(), folder).isReadable());
+}
+
+TEST_F(BarcodeManagerTest, ALibraryThisUserMayNotReadIsNeverOverwritten) {
+  writeLibrary({line(1, "a.svg")});
+  const QByteArray original = test::readAll(library());
+  ASSERT_TRUE(QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                QFile::WriteOther | QFile::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(library(), QFile::ReadOwner | QFile::WriteOwner));
+  // The stranger may write in the folder, so only the refusal keeps the file.
+  const auto stranger = test::runAsOtherUser([&] {
+    BarcodeManager manager(library(), folder);
+    if (manager.isReadable()) return 1;
+    try {
+      manager.save();
+      return 2;
+    } catch (const std::runtime_error&) {
+      return 0;
+    }
+  });
+  if (!stranger) GTEST_SKIP() << "switching users needs root";
+  EXPECT_EQ(*stranger, 0);
+  EXPECT_EQ(test::readAll(library()), original);
 }
 
 }  // namespace
