@@ -138,7 +138,7 @@ void Dlg_OpenFromIndex::libraryChosen(int position) {
 
 void Dlg_OpenFromIndex::onSelectLibrary() {
   Dlg_File chooser(barcodeManager->getFolderPath(), this);
-  chooser.setFilters(BarcodeManager::FILE_NAME_FILTER);
+  chooser.setFiltersInEveryMode(BarcodeManager::FILE_NAME_FILTER);
   if (chooser.showOpenDialog(this, L::get(L::TITLE, QStringLiteral("Open File")))) {
     const QString path = libraryPathOf(QDir(chooser.getDirectory()).filePath(chooser.getFile()), userFolder);
     out().println("library path: " + path);

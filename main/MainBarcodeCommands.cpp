@@ -49,7 +49,7 @@ QString Main::libraryStartFolder() const {
 void Main::onOpenBarcodeLibrary() {
   setSelectionMode();
   Dlg_File dialog(libraryStartFolder(), frame);
-  dialog.setFilters(BarcodeManager::FILE_NAME_FILTER);
+  dialog.setFiltersInEveryMode(BarcodeManager::FILE_NAME_FILTER);
   if (!dialog.showOpenDialog(frame, L::get(L::TITLE, QStringLiteral("Open File")))) return;
   lastFolder = dialog.getDirectory();
   openBarcodeLibraryFile(QDir(dialog.getDirectory()).filePath(dialog.getFile()));
@@ -66,7 +66,7 @@ void Main::onRecentBarcodeLibrary() {
 void Main::onSaveBarcodeLibraryAs() {
   setSelectionMode();
   Dlg_File dialog(libraryStartFolder(), frame);
-  dialog.setFilters(BarcodeManager::FILE_NAME_FILTER);
+  dialog.setFiltersInEveryMode(BarcodeManager::FILE_NAME_FILTER);
   if (!dialog.showSaveDialog(frame)) return;
   lastFolder = dialog.getDirectory();
   QString name = dialog.getFile();

@@ -4,11 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTest>
 
 #include "barcode/BarcodeManager.h"
 #include "dialogs/Dlg_About.h"
+#include "dialogs/Dlg_File.h"
 #include "dialogs/Dlg_OpenFromIndex.h"
 #include "dialogs/Dlg_Recent.h"
 #include "params/ParameterStringArray.h"
@@ -225,6 +228,25 @@ TEST_F(LibraryDialogs, OpenFromIndexOkWithoutIndexesStaysOpen) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(dialog.getResult(), Dlg_OpenFromIndex::ACTION_CANCEL);
   dialog.close();
+}
+
+TEST_F(LibraryDialogs, TheLibraryChooserListsOnlyLibrariesInTheDesktopDialogToo) {
+  const int mode = Dlg_File::getUIMode();
+  for (const int each : {Dlg_File::MODE_WINDOWS, Dlg_File::MODE_CHOOSER}) {
+    Dlg_File::setUIMode(each);
+    Dlg_File chooser(userFolder(), nullptr);
+    chooser.setFiltersInEveryMode(BarcodeManager::FILE_NAME_FILTER);
+    QStringList filters;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      filters = dialog->nameFilters();
+      dialog->reject();
+    });
+    EXPECT_FALSE(chooser.showOpenDialog(nullptr));
+    EXPECT_EQ(filters, QStringList{"*.tavu"}) << each;
+  }
+  Dlg_File::setUIMode(mode);
 }
 
 }  // namespace
