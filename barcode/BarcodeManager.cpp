@@ -113,7 +113,7 @@ void BarcodeManager::load() {
   if (!file.open(QIODevice::ReadOnly)) {
     out().println("Can't read file: " + filePath);
     err().println("BarcodeManager: " + filePath + ": " + file.errorString());
-    readable = !file.exists();
+    if (file.exists()) unreadFileError = file.errorString();
     return;
   }
   const QStringList lines = linesOf(QString::fromUtf8(file.readAll()));
@@ -129,7 +129,7 @@ void BarcodeManager::load() {
       keepUnreadLine(lines[number]);
     }
   }
-  readable = !allData.empty() || unreadLines.isEmpty();
+  if (allData.empty() && !unreadLines.isEmpty()) unreadFileError = QStringLiteral("no line is a barcode record");
 }
 
 void BarcodeManager::keepUnreadLine(const QString& line) {
@@ -142,13 +142,17 @@ void BarcodeManager::writeLibrary(const QString& path, const QString& folder) co
   for (const BarcodeData& record : allData) text += record.toSaveString(folder) + QStringLiteral("\r\n");
   for (const QString& line : unreadLines) text += line + QStringLiteral("\r\n");
   QString error;
+  // The first print of a new user creates the user folder too.
+  QDir().mkpath(QFileInfo(path).path());
   if (!writeWholeFile(path, text.toUtf8(), &error))
     throw std::runtime_error(("Can't write barcode library " + path + ": " + error).toStdString());
 }
 
 void BarcodeManager::refuseToOverwrite(const QString& path) const {
-  if (!readable && canonicalPath(path) == canonicalPath(filePath))
-    throw std::runtime_error(("Barcode library " + path + " was not read; it is not overwritten").toStdString());
+  if (!unreadFileError.isEmpty() && canonicalPath(path) == canonicalPath(filePath))
+    throw std::runtime_error(
+        ("Barcode library " + path + " was not read (" + unreadFileError + "), so it is not overwritten")
+            .toStdString());
 }
 
 void BarcodeManager::save() const {
@@ -162,7 +166,7 @@ void BarcodeManager::saveAs(const QString& path) {
   writeLibrary(path, folder);
   filePath = path;
   folderPath = folder;
-  readable = true;
+  unreadFileError.clear();
 }
 
 BarcodeData BarcodeManager::makeBarcodeData(const QString& documentPath, const QRectF& viewPort,

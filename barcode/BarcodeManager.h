@@ -60,14 +60,14 @@ class BarcodeManager {
 
   // Replaces the library file through a temporary file; throws
   // std::runtime_error when it cannot be written, leaving the old file, and
-  // when the file is one that could not be read.
+  // when the file exists but could not be read: its records would be lost.
   void save() const;
   // Writes the library to path and, when that worked, makes it the
   // library's file; throws std::runtime_error as save() does.
   void saveAs(const QString& path);
   // False when the file exists but could not be opened, or holds text of
   // which no line is a record: it is no library this program may write.
-  bool isReadable() const { return readable; }
+  bool isReadable() const { return unreadFileError.isEmpty(); }
 
   // The record of a printed view: the one printed before with the same
   // document and view, or a new record with the lowest free index. Throws
@@ -109,10 +109,11 @@ class BarcodeManager {
   QString filePath;
   QString folderPath;
   std::vector<BarcodeData> allData;
+  // Why a library file that exists could not be read.
+  QString unreadFileError;
   // Lines of the file that gave no record, written back as they were.
   QStringList unreadLines;
   std::set<int> unreadIndexes;
-  bool readable = true;
 };
 
 }  // namespace tavu

@@ -57,6 +57,8 @@ class Dlg_FileSpeaking : public SDialog {
   void doSearch(QChar character);
   void stopSearch() { currentString.clear(); }
   bool checkFilter(const QString& name) const;
+  // Cancel, Escape and the close box: no file.
+  void reject() override;
 
   SList& getList() const { return *list; }
   STextField& getFileField() const { return *fileField; }
@@ -64,7 +66,6 @@ class Dlg_FileSpeaking : public SDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void reject() override;
 
  private:
   bool show(const QString& titleKey, const QString& announcementKey);

@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 
 #include "params/Preferences.h"
@@ -11,9 +12,19 @@ namespace tavu {
 Main::AFrame::AFrame(Main& owner, bool undecorated) : owner(owner) {
   setWindowTitle(APP_TITLE);
   setFont(Preferences::currentUIFont());
-  // Flags changed later would make the window anew, without its class.
   setWindowFlag(Qt::FramelessWindowHint, undecorated);
   setWindowClass();
+}
+
+void Main::AFrame::setUndecorated(bool undecorated) {
+  if (windowFlags().testFlag(Qt::FramelessWindowHint) != undecorated)
+    setWindowFlag(Qt::FramelessWindowHint, undecorated);
+}
+
+// Each new X window of the frame carries the class.
+bool Main::AFrame::event(QEvent* event) {
+  if (event->type() == QEvent::WinIdChange && internalWinId()) setWindowClass();
+  return QMainWindow::event(event);
 }
 
 // Qt names the window after the program; the class is set on this window

@@ -16,6 +16,11 @@ class Main::AFrame : public QMainWindow {
   AFrame(Main& owner, bool undecorated);
 
   Main& getOwner() const { return owner; }
+  // Qt makes the X window anew for the change; it gets the class again.
+  void setUndecorated(bool undecorated);
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void setWindowClass();

@@ -26,6 +26,9 @@
 #include "main/DebugWindowListener.h"
 #include "main/MainDocumentListener.h"
 #include "main/MyDropTarget.h"
+#include "main/OnPageSetup.h"
+#include "main/PatternPrintListener.h"
+#include "main/PrintWorkers.h"
 #include "main/SelectionModeListener.h"
 #include "main/StatusBarField.h"
 #include "params/Preferences.h"
@@ -33,6 +36,7 @@
 #include "platform/Folders.h"
 #include "platform/LogFile.h"
 #include "platform/NativeLibrary.h"
+#include "print/APrint.h"
 #include "print/KestoTextPainter.h"
 #include "speech/Engine.h"
 #include "speech/Speech.h"
@@ -97,6 +101,7 @@ Main::Main(const QStringList& arguments, const QString& programHome)
 }
 
 Main::~Main() {
+  waitForPrints();
   Speech::setBrailleWindow(nullptr);
   if (currentInteractor) currentInteractor->endInteraction();
   if (frame)
@@ -152,7 +157,7 @@ void Main::init() {
 // debug log file.
 void Main::redirectOutput() {
   winStream = std::make_unique<WindowOutputStream>(Preferences::ShowDebugWindow.getBoolValue());
-  debugWindowListener = std::make_unique<DebugWindowListener>(*winStream->getFrame());
+  debugWindowListener = std::make_unique<DebugWindowListener>(*this, *winStream->getFrame());
   winStream->setLogFileName(QString::fromStdString(platform::logFilePath(LOG_FILE_NAME.toStdString())));
   SDialog::setLogFileName(LOG_FILE_NAME);
   redirectStandardStreams(winStream->getPrintStream(), winStream->getPrintStream());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCursor>
+#include <QDomElement>
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -30,13 +32,18 @@ class QWidget;
 namespace tavu {
 
 class AInteractor;
+class APrint;
 class BarcodeData;
 class BarcodeManager;
+class Dlg_ChildrenViewer;
 class Dlg_Preferences;
 class KestoCanvas;
 class KestoDocument;
 class KestoUserAgent;
 class MultiPagesDocument;
+class PrintCalibration;
+class PrintDialog;
+class PrintWorkers;
 class SMenu;
 class WindowOutputStream;
 
@@ -83,6 +90,8 @@ class Main : public QObject, public StatusDisplay {
                        cursorFind = 8;
   static constexpr int SCREEN_LEFT_BORDER = 70, SCREEN_TOP_BORDER = 70, SCREEN_RIGHT_BORDER = 70,
                        SCREEN_BOTTOM_BORDER = 70;
+  // The smallest accepted size of a rectangle given with the pointer.
+  static constexpr int RECTANGLE_TOLERANCE = 15;
 
   // Runs the whole start-up: the program's folders and libraries, the
   // catalogue, the settings, speech, the frame shown, the first file
@@ -107,7 +116,7 @@ class Main : public QObject, public StatusDisplay {
   BarcodeManager& getBarcodeManager() const { return *barcodeManager; }
   QLineEdit& getStatusBar() const { return *statusBar; }
   QMenuBar& getMenuBar() const { return *menuBar; }
-  // None when the ShowToolBar setting was off at start-up.
+  // None until the toolbar is first shown.
   QToolBar* getToolBar() const { return toolBar; }
   // The menu item of that caption key; none when there is no such item.
   QAction* getMenuItem(const QString& key) const { return menuItems.value(key); }
@@ -139,6 +148,37 @@ class Main : public QObject, public StatusDisplay {
   void setInteractor(AInteractor* interactor);
   void resetInteractors();
   void setSelectionMode();
+
+  // Exploration: Find Element, the elements list and form fields.
+  class FindElementListener;
+  class ChildrenViewerSelectionListener;
+  FindElementListener& getFindElementListener();
+  // None before the first Elements List command.
+  Dlg_ChildrenViewer* getChildrenViewer() const;
+  // The id of a text element that is a form field: this, then the id of
+  // the text element that labels it.
+  static inline const QString ZLTFORM_PREFIX = QStringLiteral("zltform_");
+  // The "UI_DESCRIPTION" key of a field without a label.
+  static inline const QString DEFAULT_DESC = QStringLiteral("form field");
+  static bool isFormField(const QDomElement& element);
+  // The first element of the nodes whose attribute is exactly value.
+  static QDomElement getElementWithAttribute(const QDomNodeList& nodes, const QString& name, const QString& value);
+  // Asks for the field's text; after OK the field holds exactly that text
+  // and the drawing is built anew.
+  void fillFormField(const QDomElement& field);
+  // The first text child takes the text; the other children that carry
+  // text go.
+  static void writeFormField(QDomElement field, const QString& text);
+
+ private:
+  void findElementCommand();
+  void showChildrenDialog();
+  // Made on first use; a child of this object.
+  FindElementListener* findElementListener = nullptr;
+  // The frame owns it.
+  QPointer<Dlg_ChildrenViewer> dlg_childrenViewer;
+
+ public:
 
   // Loading (the loads finish later, on the canvas's own threads).
   // A drawing or, by its extension, a page index whose first page is
@@ -276,6 +316,52 @@ class Main : public QObject, public StatusDisplay {
   AInteractor* currentInteractor = nullptr;
   std::optional<QRectF> lastViewPort, lastPrintPort;
 
+  // Printing and the touch pad (MainPrintCommands.cpp).
+ public:
+  class OnPageSetup;
+  class PatternPrintListener;
+
+  // The dialog that every print shows first; tests print to files with it.
+  // The printers made before are dropped.
+  void setPrintDialog(std::shared_ptr<PrintDialog> dialog);
+  // The platform's print dialog unless another one was set.
+  std::shared_ptr<PrintDialog> getPrintDialog();
+  // Runs a print job on a worker of its own; a failure is spoken.
+  void startPrint(std::function<void()> job);
+  // Waits until the running prints and the set-up tool have ended.
+  void waitForPrints();
+  // The calibrations from the corners touched on the screen: of the
+  // calibration pattern, or of the print port of the printed drawing.
+  // Corners closer than RECTANGLE_TOLERANCE change nothing.
+  void calibrateFromPattern(const std::array<QPoint, 2>& corners);
+  void calibrateFromImage(const std::array<QPoint, 2>& corners);
+  // The touch-pad maker's set-up tool of the installation.
+  QString getTAVUTouchpadSetupPath() const;
+  // Opens the document and view of a barcode read from a sheet, or says
+  // that the library has none.
+  void openBarcode(const std::vector<int>& code);
+  OnPageSetup& getPageSetup();
+  PatternPrintListener& getCalibrationPatternPrint();
+  PatternPrintListener& getSetupPatternPrint();
+
+ private:
+  void print();
+  void pageSetup();
+  void printCalibrationPattern();
+  void printSetupPattern();
+  void calibrateTouchPad();
+  void calibrateFromCurrentImage();
+  void performInitialTouchpadSetup();
+  void openFromBarcode();
+  bool areCornersApart(const std::array<QPoint, 2>& corners);
+  QRect canvasOnScreen() const;
+  std::shared_ptr<PrintDialog> printDialog;
+  // Made on first use and kept, with the printer chosen in its dialog.
+  std::shared_ptr<APrint> printer;
+  std::unique_ptr<OnPageSetup> pageSetupCommand;
+  std::unique_ptr<PatternPrintListener> calibrationPatternCommand, setupPatternCommand;
+  std::unique_ptr<PrintWorkers> printWorkers;
+
   // Opening files, the window states, the exit, and the help, show and
   // window commands.
  public:
@@ -289,14 +375,36 @@ class Main : public QObject, public StatusDisplay {
   // A load that failed leaves the recent list as it was before it: its
   // entry goes, what its insertion pushed out comes back.
   void takeBackRecentFile(const QString& entry);
+  // True once the exit has begun.
+  bool isClosing() const { return closing; }
 
  private:
   void reload();
+  // The one frame in the state: maximised is full screen without title bar
+  // or border, normal has both and the stored bounds.
+  void prepareFrame(bool maximized);
+  // The bounds of the frame in normal state go to the settings.
+  void saveLocation();
+  void initWindowMenu();
+  void restoreWindow();
+  void minimizeWindow();
+  void maximizeWindow();
+  void help();
+  void touchPadHelp();
+  void onlineHelp();
+  void showToolBar();
+  void showDebugWindow();
 
   // Where the open dialog starts.
   QString lastFolder;
   // What the current load's recent entry pushed out of the list.
   QStringList recentPushedOut;
+  // Set while the frame changes its state: the changes it makes itself are
+  // not the user's.
+  bool preparingFrame = false;
+  // The state to come back to from minimised.
+  Qt::WindowStates restoredWindowState = Qt::WindowNoState;
+  bool closing = false;
 };
 
 }  // namespace tavu

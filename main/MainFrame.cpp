@@ -90,18 +90,7 @@ QWidget* Main::makeStatusBar() {
   return panel;
 }
 
-// Maximised is full screen here, without title bar or border (the frame
-// was made so); the bounds cover the screen also without a window
-// manager.
-void Main::showFrame() {
-  if (Preferences::FrameMaximized.getBoolValue()) {
-    if (const QScreen* screen = frame->screen()) frame->setGeometry(screen->geometry());
-    frame->setWindowState(Qt::WindowMaximized);
-  } else {
-    frame->setWindowState(Qt::WindowNoState);
-  }
-  frame->show();
-}
+void Main::showFrame() { prepareFrame(Preferences::FrameMaximized.getBoolValue()); }
 
 void Main::updateLookAndFeel() {
   if (QStyle* style = QStyleFactory::create(currentLookAndFeel))
@@ -154,12 +143,16 @@ void Main::initFromPreferences() {
   const QFont font = statusBarFont();
   out().println("font: " + font.family() + " name: " + Preferences::StatusbarFontName.getStrippedValue());
   statusBar->setFont(font);
+  initWindowMenu();
   contentPanel->layout()->activate();
 }
 
 // The delays are timers: the event loop goes on while the goodbye is
-// spoken.
+// spoken, and the frame takes no input meanwhile.
 void Main::closeApplication() {
+  if (closing) return;
+  closing = true;
+  frame->setEnabled(false);
   if (settingsWritable) SettingsFile::savePreferences(settingsPath, Preferences::settings);
   Engine::getEngine()->stopMSAA();
   sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Good bye!")));

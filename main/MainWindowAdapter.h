@@ -6,8 +6,10 @@
 
 namespace tavu {
 
-// The window events of one main frame: closing it ends the program; its
-// first activation starts the accessibility hooks for it.
+// The window events of the main frame: closing it ends the program; its
+// first activation starts the accessibility hooks; its state changes switch
+// it between full screen and its normal bounds, which moves and resizes
+// keep in the settings.
 class Main::MainWindowAdapter : public QObject {
  public:
   // A child of the frame, whose events it watches.
@@ -15,6 +17,7 @@ class Main::MainWindowAdapter : public QObject {
 
   void windowClosing();
   void windowActivated();
+  void windowStateChanged(Qt::WindowStates oldState, Qt::WindowStates newState);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

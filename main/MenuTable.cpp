@@ -20,8 +20,8 @@ Spec checkBox(const char* key, char16_t mnemonic, bool (*checked)(), QKeySequenc
   return {Spec::CHECK_BOX, key, mnemonic, accelerator, command, checked};
 }
 
-Spec radio(const char* key, char16_t mnemonic, bool (*checked)()) {
-  return {Spec::RADIO, key, mnemonic, {}, nullptr, checked};
+Spec radio(const char* key, char16_t mnemonic, bool (*checked)(), Command command = nullptr) {
+  return {Spec::RADIO, key, mnemonic, {}, command, checked};
 }
 
 Spec separator() { return {Spec::SEPARATOR}; }
@@ -35,15 +35,16 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
       {"File",
        u'F',
        {item("Open...", u'O', Qt::CTRL | Qt::Key_O, &Main::openFile), item("Reload...", u'L', Qt::CTRL | Qt::Key_L, &Main::reload),
-        item("Open from barcode...", u'B', Qt::CTRL | Qt::Key_B),
-        item("Open from index...", u'I', Qt::CTRL | Qt::Key_I, &Main::onOpenFromIndex), item("Page Setup...", u'G'),
-        item("Print...", u'P', Qt::CTRL | Qt::Key_P), {Spec::SUBMENU, "Recent", u'T'},
+        item("Open from barcode...", u'B', Qt::CTRL | Qt::Key_B, &Main::openFromBarcode),
+        item("Open from index...", u'I', Qt::CTRL | Qt::Key_I, &Main::onOpenFromIndex),
+        item("Page Setup...", u'G', {}, &Main::pageSetup),
+        item("Print...", u'P', Qt::CTRL | Qt::Key_P, &Main::print), {Spec::SUBMENU, "Recent", u'T'},
         item("Preferences...", u'E', {}, &Main::onPreferences),
         item("Exit", u'X', Qt::ALT | Qt::Key_F4, &Main::closeApplication)}},
       {"Edit",
        u'E',
        {item("Say Selection", u'S', Qt::CTRL | Qt::Key_D), item("Select Text", u'T', Qt::CTRL | Qt::Key_T),
-        item("Select Elements", u'E', Qt::CTRL | Qt::Key_E), item("Find Element", u'F', Qt::Key_F3),
+        item("Select Elements", u'E', Qt::CTRL | Qt::Key_E), item("Find Element", u'F', Qt::Key_F3, &Main::findElementCommand),
         item("Selection Mode", u'S', Qt::Key_Space, &Main::selectionModeCommand)}},
       {"View",
        u'V',
@@ -66,25 +67,27 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
         item("Speech Settings...", u'E', Qt::CTRL | Qt::SHIFT | Qt::Key_S, &Main::onSpeechSettings)}},
       {"Show",
        u'O',
-       {item("Elements List", u'E', Qt::SHIFT | Qt::Key_E),
+       {item("Elements List", u'E', Qt::SHIFT | Qt::Key_E, &Main::showChildrenDialog),
         item("Speech Overview", u'S', Qt::Key_F2, &Main::showSpeechOverview),
-        checkBox("Debug Output", u'D', [] { return Preferences::ShowDebugWindow.getBoolValue(); }),
-        checkBox("ToolBar", u'T', [] { return Preferences::ShowToolBar.getBoolValue(); })}},
+        checkBox("Debug Output", u'D', [] { return Preferences::ShowDebugWindow.getBoolValue(); }, {},
+                 &Main::showDebugWindow),
+        checkBox("ToolBar", u'T', [] { return Preferences::ShowToolBar.getBoolValue(); }, {}, &Main::showToolBar)}},
       {"Window",
        u'W',
-       {radio("Restore", u'R', [] { return !Preferences::FrameMaximized.getBoolValue(); }),
-        radio("Minimize", u'N', never),
-        radio("Maximize", u'X', [] { return Preferences::FrameMaximized.getBoolValue(); })}},
+       {radio("Restore", u'R', [] { return !Preferences::FrameMaximized.getBoolValue(); }, &Main::restoreWindow),
+        radio("Minimize", u'N', never, &Main::minimizeWindow),
+        radio("Maximize", u'X', [] { return Preferences::FrameMaximized.getBoolValue(); }, &Main::maximizeWindow)}},
       {"TouchPad",
        u'T',
-       {item("Calibrate From Current Image...", u'U', Qt::CTRL | Qt::Key_U),
-        item("Print Calibration Pattern...", u'P'), item("Calibrate TouchPad from Calibration Pattern...", u'C'),
-        separator(), item("Print Initial TAVU TouchPad SetUp Pattern...", u'I'),
-        item("Perform Initial TAVU TouchPad SetUp...", u'E')}},
+       {item("Calibrate From Current Image...", u'U', Qt::CTRL | Qt::Key_U, &Main::calibrateFromCurrentImage),
+        item("Print Calibration Pattern...", u'P', {}, &Main::printCalibrationPattern), item("Calibrate TouchPad from Calibration Pattern...", u'C', {}, &Main::calibrateTouchPad),
+        separator(), item("Print Initial TAVU TouchPad SetUp Pattern...", u'I', {}, &Main::printSetupPattern),
+        item("Perform Initial TAVU TouchPad SetUp...", u'E', {}, &Main::performInitialTouchpadSetup)}},
       {"Help",
        u'H',
-       {item("About", u'A', {}, &Main::onAbout), item("Help", u'H', Qt::Key_F1), item("Touch Pad Help", u'P'),
-        item("Online Help", u'O', Qt::CTRL | Qt::Key_F1)}},
+       {item("About", u'A', {}, &Main::onAbout), item("Help", u'H', Qt::Key_F1, &Main::help),
+        item("Touch Pad Help", u'P', {}, &Main::touchPadHelp),
+        item("Online Help", u'O', Qt::CTRL | Qt::Key_F1, &Main::onlineHelp)}},
   };
   return table;
 }

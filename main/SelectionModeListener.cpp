@@ -7,6 +7,7 @@
 #include "canvas/KestoCanvas.h"
 #include "canvas/TraceText.h"
 #include "params/Preferences.h"
+#include "speechui/Guarded.h"
 #include "svg/CharacterIterator.h"
 #include "svg/TextNode.h"
 #include "util/L.h"
@@ -56,10 +57,17 @@ void Main::SelectionModeListener::processMouseClick(const QMouseEvent& event) {
   for (const svg::GraphicsNode* node : nodes) out().println("elem: " + traceText(canvas.getElement(node)));
   if (nodes.isEmpty()) return;
   svg::GraphicsNode* node = nodes.front();
+  const QDomElement element = canvas.getElement(node);
+  // The form dialog opens once the press is handled, and changes no
+  // selection.
+  if (dynamic_cast<const svg::TextNode*>(node) && isFormField(element)) {
+    QTimer::singleShot(0, &owner, [this, element] { guarded([&] { owner.fillFormField(element); }); });
+    return;
+  }
   if (const auto* text = dynamic_cast<const svg::TextNode*>(node))
     sayTextRun(*text);
   else
-    owner.sayAndDisplay(canvas.getElementDescription(canvas.getElement(node)).value_or(QString()));
+    owner.sayAndDisplay(canvas.getElementDescription(element).value_or(QString()));
   // Shift is asked first: Shift+Ctrl adds.
   if (event.modifiers() & Qt::ShiftModifier)
     canvas.addNodeToSelection(node);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/Folders.h"
 
@@ -30,6 +31,10 @@ bool appendToFile(const std::string& path, std::string_view text) {
   if (fd < 0) return false;
   const bool ok = writeToDescriptor(fd, text);
   return close(fd) == 0 && ok;
+}
+
+std::string systemErrorText(std::string_view message, int error) {
+  return std::string(message) + std::strerror(error) + "[error#:" + std::to_string(error) + "]";
 }
 
 bool appendLogLine(const std::string& fileName, std::string_view line) {

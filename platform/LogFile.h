@@ -16,6 +16,10 @@ bool writeToDescriptor(int fd, std::string_view text);
 // False when the file could not be opened or written.
 bool appendToFile(const std::string& path, std::string_view text);
 
+// A failure with a system error code as the logs write it: the message, the
+// system's text for the code, then "[error#:<code>]".
+std::string systemErrorText(std::string_view message, int error);
+
 // Appends one line (a line feed is added) to the named log file of the
 // state folder.
 bool appendLogLine(const std::string& fileName, std::string_view line);

@@ -16,8 +16,11 @@ STextField::STextField(const QString& text, QWidget* parent)
           [this](int, int position) { guarded([&] { caretMoved(position); }); });
 }
 
-STextField::STextField(const QString& text, const QString& key, QWidget* parent) : STextField(text, parent) {
-  desc = L::get(L::UI_DESCRIPTION, key);
+STextField::STextField(const QString& text, const QString& key, QWidget* parent)
+    : STextField(text, Literal{L::get(L::UI_DESCRIPTION, key)}, parent) {}
+
+STextField::STextField(const QString& text, const Literal& description, QWidget* parent) : STextField(text, parent) {
+  desc = description.text;
 }
 
 void STextField::sayChar(QChar character) {

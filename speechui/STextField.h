@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "speechui/CaretEcho.h"
+#include "speechui/Literal.h"
 
 namespace tavu {
 
@@ -20,6 +21,7 @@ class STextField : public QLineEdit {
   explicit STextField(const QString& text, QWidget* parent = nullptr);
   // The description is looked up in "UI_DESCRIPTION".
   STextField(const QString& text, const QString& key, QWidget* parent = nullptr);
+  STextField(const QString& text, const Literal& description, QWidget* parent = nullptr);
 
   const QString& getDescription() const { return desc; }
   // Says a typed character (the catalogue's "space" and "dash" for those).

@@ -1,12 +1,12 @@
 #include "svg/DocumentLoader.h"
 
 #include "svg/Limits.h"
+#include "svg/MarkupScan.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -72,61 +72,13 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
   return bytes;
 }
 
-// The line of the first start tag with more than MAX_ATTRIBUTES
-// attributes, or 0. The XML reader checks each attribute against all
-// before it: such a tag costs it minutes, so it is looked for first.
-int lineOfCrowdedTag(const QByteArray& bytes) {
-  int line = 1;
-  const char* const end = bytes.constData() + bytes.size();
-  for (const char* p = bytes.constData(); p < end; ++p) {
-    if (*p == '\n') ++line;
-    if (*p != '<' || p + 1 >= end) continue;
-    // Markup other than a start tag is skipped whole: its '=' are no attributes.
-    static const struct {
-      const char* open;
-      const char* close;
-    } skipped[] = {{"<!--", "-->"}, {"<![CDATA[", "]]>"}, {"<?", "?>"}};
-    const char* skipTo = nullptr;
-    for (const auto& s : skipped) {
-      const qsizetype length = qsizetype(std::strlen(s.open));
-      if (end - p >= length && std::memcmp(p, s.open, size_t(length)) == 0) {
-        const QByteArrayView rest(p + length, end);
-        const qsizetype found = rest.indexOf(QByteArrayView(s.close));
-        skipTo = found < 0 ? end : p + length + found;
-      }
-    }
-    if (skipTo) {
-      line += int(std::count(p, skipTo, '\n'));
-      p = skipTo;
-      continue;
-    }
-    if (p[1] == '!' || p[1] == '/') continue;  // a declaration or an end tag
-    int attributes = 0;
-    char quote = 0;
-    const char* q = p + 1;
-    for (; q < end && (quote || *q != '>'); ++q) {
-      if (quote) {
-        if (*q == quote) quote = 0;
-      } else if (*q == '"' || *q == '\'') {
-        quote = *q;
-      } else if (*q == '=' && ++attributes > limits::MAX_ATTRIBUTES) {
-        return line;
-      }
-    }
-    line += int(std::count(p, q, '\n'));
-    p = q;
-  }
-  return 0;
-}
-
 // Builds the DOM from the XML stream, refusing external entities, deep
 // nesting, huge element counts and text that entity references expand
 // past what the largest file read could hold. Done here rather than by
 // QDomDocument's own parser, which drops text made only of white space:
 // between two tspans that white space is a character of the text.
 QString buildDom(const QByteArray& bytes, QDomDocument& document) {
-  if (const int line = lineOfCrowdedTag(bytes))
-    return QStringLiteral("line %1: an element has more than %2 attributes").arg(line).arg(limits::MAX_ATTRIBUTES);
+  if (const QString refusal = refusalBeforeReading(bytes); !refusal.isEmpty()) return refusal;
   QXmlStreamReader reader(bytes);
   QDomNode current;  // the open element
   int depth = 0, elements = 0;

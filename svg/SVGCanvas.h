@@ -47,6 +47,9 @@ public:
   const std::shared_ptr<QDomDocument>& getSVGDocument() const { return document_; }
   const QUrl& getURI() const { return url_; }
   RootGraphicsNode* getGraphicsNode() const { return tree_.get(); }
+  // A shared owner of the installed tree: a thread that paints it (a print)
+  // keeps it alive while a load or a rebuild installs another one.
+  std::shared_ptr<const RootGraphicsNode> shareGraphicsNode() const { return tree_; }
   // The node of the document's root element, under the tree's root.
   CanvasGraphicsNode* getCanvasGraphicsNode() const;
   // The links between elements and nodes of the installed tree.
@@ -113,7 +116,7 @@ private:
   QList<Overlay*> overlays_;
   std::shared_ptr<QDomDocument> document_;
   QUrl url_;
-  std::unique_ptr<RootGraphicsNode> tree_;
+  std::shared_ptr<RootGraphicsNode> tree_;
   std::shared_ptr<BridgeContext> context_;
   std::unique_ptr<RootGraphicsNode> pendingTree_;  // built, not yet installed
   QTransform renderingTransform_;

@@ -6,19 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/TopLevelWindows.h"
+
 namespace tavu::launcher {
 
 // Looks for the main program's frame among the top-level windows of the X
-// display named by $DISPLAY, through a connection of its own.
+// display named by $DISPLAY.
 class MainFrameFinder {
  public:
   // The X11 class (the second string of WM_CLASS) of the main frame.
   static constexpr const char* MAIN_FRAME_CLASS = "com.norvane.kesto.Main$AFrame";
 
   explicit MainFrameFinder(std::string windowClass = MAIN_FRAME_CLASS);
-  ~MainFrameFinder();
-  MainFrameFinder(const MainFrameFinder&) = delete;
-  MainFrameFinder& operator=(const MainFrameFinder&) = delete;
 
   // False when there is no display to look at.
   bool connected() const;
@@ -32,16 +31,11 @@ class MainFrameFinder {
   std::vector<xcb_window_t> viewableWindowsOf(pid_t pid);
 
  private:
-  std::vector<xcb_window_t> topLevelWindows();
-  void collectClientWindows(xcb_window_t window, int depth, std::vector<xcb_window_t>& clients);
-  std::string property(xcb_window_t window, xcb_atom_t name);
-  bool isViewable(xcb_window_t window);
-  bool hasClass(xcb_window_t window);
   bool belongsTo(xcb_window_t window, pid_t pid);
 
   std::string windowClass_;
   std::string hostName_;
-  xcb_connection_t* connection_ = nullptr;
+  platform::TopLevelWindows windows_;
   xcb_atom_t netWmPid_ = XCB_ATOM_NONE;
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "native/zlt_speech/Accessibility.h"
@@ -14,6 +15,7 @@
 #include "native/zlt_speech/zlt_speech.h"
 #include "native/zlt_speech_protocol/SpeechProtocol.h"
 #include "platform/CodePage.h"
+#include "platform/TopLevelWindows.h"
 
 namespace {
 
@@ -54,6 +56,11 @@ std::u16string_view textOf(const uint16_t* text, int32_t length) {
 void installHooksOnce() {
   AtspiHooks& hooks = AtspiHooks::instance();
   if (!hooks.keyboardHookInstalled()) hooks.install();
+}
+
+std::optional<std::string_view> givenText(const char* text) {
+  if (!text) return std::nullopt;
+  return text;
 }
 
 std::mutex toolkitPathMutex;
@@ -197,6 +204,16 @@ int32_t StartMSAA(uint64_t mainWindow, ZltSpeakCallback callback) {
     state.accessibility = 1;
     logLine("StartMSAA(%lx, %p)\n", static_cast<unsigned long>(mainWindow), reinterpret_cast<void*>(callback));
     state.mainWindow = mainWindow;
+    state.callback = callback;
+    installHooksOnce();
+  });
+  return 1;
+}
+
+int32_t StartMSAAByName(const char* className, const char* windowName, ZltSpeakCallback callback) {
+  guarded([=] {
+    AccessibilityState& state = AccessibilityState::instance();
+    state.mainWindow = tavu::platform::TopLevelWindows().find(givenText(className), givenText(windowName));
     state.callback = callback;
     installHooksOnce();
   });

@@ -55,6 +55,11 @@ ZLT_SPEECH_API int32_t setValueFlag(int32_t value);
 ZLT_SPEECH_API int32_t getValueFlag(void);
 ZLT_SPEECH_API void setSpeakPrintDialog(int32_t value);
 ZLT_SPEECH_API int32_t StartMSAA(uint64_t mainWindow, ZltSpeakCallback callback);
+/* The second form of StartMSAA, under a name of its own (a C ABI has no
+ * overloads): the main window is the top-level window with that X11 class
+ * and title, NULL matching any (0 when none is found or both are NULL).
+ * Leaves the accessibility flag as it is. */
+ZLT_SPEECH_API int32_t StartMSAAByName(const char* className, const char* windowName, ZltSpeakCallback callback);
 ZLT_SPEECH_API void StopMSAA(void);
 /* The text callback that the engine's accessibility thread hands the hooks. */
 ZLT_SPEECH_API int32_t SpeakMSAA(const char* text);

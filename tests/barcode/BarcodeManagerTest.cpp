@@ -301,27 +301,41 @@ TEST_F(BarcodeManagerTest, MissingAndEmptyFilesAreLibraries) {
   EXPECT_TRUE(BarcodeManager(library(), folder).isReadable());
 }
 
-TEST_F(BarcodeManagerTest, ALibraryThisUserMayNotReadIsNeverOverwritten) {
+// A file that is there but cannot be read may hold any number of records:
+// saving over it would lose them all. Root reads every file, so as root the
+// library is opened by another user, for whom only the folder is open.
+TEST_F(BarcodeManagerTest, ALibraryFileThatCannotBeReadIsNeverOverwritten) {
   writeLibrary({line(1, "a.svg")});
   const QByteArray original = test::readAll(library());
-  ASSERT_TRUE(QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther));
-  ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
-                                                QFile::WriteOther | QFile::ExeOther));
-  ASSERT_TRUE(QFile::setPermissions(library(), QFile::ReadOwner | QFile::WriteOwner));
-  // The stranger may write in the folder, so only the refusal keeps the file.
-  const auto stranger = test::runAsOtherUser([&] {
+  const QString copy = folder + "/copy.tavu";
+  const auto body = [&] {
+    test::CapturedOutput output;
     BarcodeManager manager(library(), folder);
-    if (manager.isReadable()) return 1;
+    manager.makeBarcodeData(folder + "/b.svg", viewPort, printPort);
     try {
       manager.save();
-      return 2;
+      return 1;
     } catch (const std::runtime_error&) {
-      return 0;
     }
-  });
-  if (!stranger) GTEST_SKIP() << "switching users needs root";
-  EXPECT_EQ(*stranger, 0);
+    manager.saveAs(copy);
+    manager.save();
+    return manager.getFilePath() == copy ? 0 : 2;
+  };
+  const auto readOnlyByOwner = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  const auto openToAll = readOnlyByOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::WriteOther |
+                         QFileDevice::ExeOther;
+  ASSERT_TRUE(QFile::setPermissions(root, openToAll));
+  ASSERT_TRUE(QFile::setPermissions(folder, openToAll));
+  ASSERT_TRUE(QFile::setPermissions(library(), readOnlyByOwner));
+  std::optional<int> status = test::runAsOtherUser(body);
+  if (!status) {
+    ASSERT_TRUE(QFile::setPermissions(library(), {}));
+    status = body();
+    ASSERT_TRUE(QFile::setPermissions(library(), readOnlyByOwner));
+  }
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(test::readAll(library()), original);
+  EXPECT_EQ(QString::fromUtf8(test::readAll(copy)).count("<BarcodeData"), 1);
 }
 
 }  // namespace

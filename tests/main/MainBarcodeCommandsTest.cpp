@@ -125,7 +125,8 @@ TEST_F(BarcodeCommands, SaveAsAsksBeforeReplacingAnotherFileAndReportsAFailure) 
   EXPECT_EQ(readAll(other), original);
   EXPECT_EQ(current(), userFolder() + "/default.tavu");
 
-  const QString unreachable = canonicalPath(folder.path()) + "/missing/folder/lib.tavu";
+  // Below a file, no folder can be made.
+  const QString unreachable = canonicalPath(write("plain", "x")) + "/lib.tavu";
   EXPECT_FALSE(main->saveBarcodeLibraryAs(unreachable));
   EXPECT_EQ(statusBar(), "can't save file: " + unreachable);
   EXPECT_THAT(spoken(), Contains("can't save file: " + unreachable));

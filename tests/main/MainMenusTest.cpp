@@ -69,7 +69,9 @@ TEST_F(MainMenus, TheMenuBarIsBuiltFromItsTable) {
       EXPECT_EQ(item->shortcut(), entry.accelerator);
       EXPECT_EQ(item->isCheckable(), entry.kind == Main::MenuItemSpec::CHECK_BOX || entry.kind == Main::MenuItemSpec::RADIO);
       if (entry.checked) EXPECT_EQ(item->isChecked(), entry.checked());
-      EXPECT_EQ(item->isEnabled(), entry.command != nullptr || entry.kind == Main::MenuItemSpec::SUBMENU);
+      // Restore waits while the accessibility mode is on.
+      const bool waits = entry.key == std::string("Restore") && Preferences::AccessibilityMode.getBoolValue();
+      EXPECT_EQ(item->isEnabled(), (entry.command != nullptr && !waits) || entry.kind == Main::MenuItemSpec::SUBMENU);
       EXPECT_EQ(item->menu() != nullptr, entry.kind == Main::MenuItemSpec::SUBMENU);
     }
   }
@@ -118,7 +120,14 @@ TEST_F(MainMenus, TheToolBarButtonsShowTheirPicturesAndFollowTheirCommands) {
     if (button->toolTip().isEmpty()) continue;  // the toolbar's own extension button
     tips.append(button->toolTip());
     EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
-    EXPECT_FALSE(button->isEnabled());
+    // The menu item of the same caption, in any letter case.
+    const QAction* command = nullptr;
+    for (const Main::MenuSpec& menu : Main::getMenuTable())
+      for (const Main::MenuItemSpec& item : menu.items)
+        if (item.key && button->toolTip().compare(item.key, Qt::CaseInsensitive) == 0)
+          command = main->getMenuItem(item.key);
+    ASSERT_NE(command, nullptr) << button->toolTip().toStdString();
+    EXPECT_EQ(button->isEnabled(), command->isEnabled()) << button->toolTip().toStdString();
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
   }
   EXPECT_EQ(tips, QStringList({"Zoom In", "Zoom Out", "Fit to Window", "Fit Selection to Window", "Pan Left",

@@ -7,10 +7,12 @@
 #include <QTest>
 
 #include "canvas/KestoCanvas.h"
+#include "main/Dlg_FillForm.h"
 #include "params/Preferences.h"
 #include "svg/BridgeContext.h"
 #include "svg/TextNode.h"
 #include "tests/main/MainFixture.h"
+#include "tests/main/ModalDialog.h"
 
 namespace tavu::test {
 namespace {
@@ -125,10 +127,22 @@ TEST_F(SelectionMode, APressOnTextSaysItsRunWhichIsHighlightedAMomentAfterTheRel
   EXPECT_FALSE(canvas().getTextSelection());
 }
 
-TEST_F(SelectionMode, AFormFieldIsSpokenAsText) {
+TEST_F(SelectionMode, AFormFieldOpensTheFormDialogOnceThePressIsHandledAndKeepsTheSelection) {
+  touch({200, 200});
+  const QStringList before = spoken();
   const auto& field = dynamic_cast<const svg::TextNode&>(*node("zltform_name"));
-  touch(middleOfCharacter(field, 1));
-  EXPECT_EQ(spoken().last(), "your name");
+  bool opened = false;
+  whenOpen<Dlg_FillForm>([&](Dlg_FillForm& dialog) {
+    opened = true;
+    EXPECT_EQ(dialog.getText(0), "your name");
+    dialog.close();
+  });
+  press(middleOfCharacter(field, 1));
+  EXPECT_FALSE(opened);
+  release(middleOfCharacter(field, 1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return opened; }));
+  EXPECT_FALSE(spoken().mid(before.size()).contains("your name"));  // not read as text
+  EXPECT_TRUE(isSelected("wall"));
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The programs of the stage folder as a user runs them: the launcher starts
 // the speech server and the viewer on a sample; a real click on a shape is
 // spoken and shown; closing the frame ends it all in order. And a viewer
-// that lacks one of its libraries.
+// that lacks one of its libraries; opening drawings in each file dialog,
+// the Recent submenu, the frame's bounds and states, and the help page.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,15 +11,20 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
+#include <unistd.h>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
+#include <algorithm>
 #include <optional>
 
 #include "barcode/BarcodePaths.h"
 #include "native/launcher/MainFrameFinder.h"
 #include "tests/main/AccessibleTexts.h"
 #include "tests/main/X11Display.h"
+#include "tests/print/PrintTestSupport.h"
 #include "tests/support/SpeechServerProcess.h"
 #include "tests/support/TestFiles.h"
 
@@ -75,6 +81,40 @@ QRect areaOfColour(const QImage& image, QRgb colour) {
   return area;
 }
 
+// The bounds of each connected area with exactly that colour, largest
+// first.
+QList<QRect> areasOfColour(const QImage& image, QRgb colour) {
+  const auto matches = [&](int x, int y) { return (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff); };
+  std::vector<bool> seen(size_t(image.width()) * size_t(image.height()));
+  QList<std::pair<qint64, QRect>> areas;
+  for (int y0 = 0; y0 < image.height(); ++y0)
+    for (int x0 = 0; x0 < image.width(); ++x0) {
+      if (seen[size_t(y0) * size_t(image.width()) + size_t(x0)] || !matches(x0, y0)) continue;
+      QRect bounds;
+      qint64 count = 0;
+      std::vector<QPoint> stack{{x0, y0}};
+      seen[size_t(y0) * size_t(image.width()) + size_t(x0)] = true;
+      while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        bounds |= QRect(p, QSize(1, 1));
+        ++count;
+        for (const QPoint& n : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+          if (!image.rect().contains(n)) continue;
+          const size_t at = size_t(n.y()) * size_t(image.width()) + size_t(n.x());
+          if (seen[at] || !matches(n.x(), n.y())) continue;
+          seen[at] = true;
+          stack.push_back(n);
+        }
+      }
+      areas.append({count, bounds});
+    }
+  std::sort(areas.begin(), areas.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  QList<QRect> result;
+  for (const auto& area : areas) result.append(area.second);
+  return result;
+}
+
 class ViewerProgram : public testing::Test {
  protected:
   void SetUp() override {
@@ -92,15 +132,18 @@ class ViewerProgram : public testing::Test {
     SpeechServerProcess::closeAllServers();
   }
 
-  // The launcher of the stage folder on the file, with the speech server's
-  // utterances going to WAV files and Qt on the display.
-  void startLauncher(const QString& file) {
+  // The launcher (of the stage folder unless given) on the file, with the
+  // speech server's utterances going to WAV files, Qt on the display and the
+  // further environment settings.
+  void startLauncher(const QString& file, const QString& launcherPath = stageFolder() + "/TavuViewer",
+                     const QProcessEnvironment& extra = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("ZLT_SPEECH_WAV_DIR"), wavFolder.path());
+    environment.insert(extra);
     launcher.setProcessEnvironment(environment);
     launcher.setProcessChannelMode(QProcess::ForwardedChannels);
-    launcher.start(stageFolder() + "/TavuViewer", {file});
+    launcher.start(launcherPath, {file});
     ASSERT_TRUE(launcher.waitForStarted());
   }
   // The keys typed, then texts heard after them in this order, each
@@ -119,8 +162,9 @@ class ViewerProgram : public testing::Test {
     })) << keys.join(' ').toStdString() << " gave: " << spokenTexts().mid(before).join(" | ").toStdString();
   }
   // The viewer on the sample map, its frame focused once the map is heard.
-  xcb_window_t startOnMap() {
-    startLauncher(sourceFolder() + "/data/samples/map.svg");
+  xcb_window_t startOnMap(const QString& launcherPath = stageFolder() + "/TavuViewer",
+                          const QProcessEnvironment& extra = {}) {
+    startLauncher(sourceFolder() + "/data/samples/map.svg", launcherPath, extra);
     EXPECT_TRUE(waitUntil(
         [&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
     if (!mainProgram) return 0;
@@ -153,6 +197,45 @@ class ViewerProgram : public testing::Test {
     ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
     EXPECT_EQ(launcher.exitCode(), 0);
     mainProgram.reset();
+  }
+  // Starts the viewer on the file and waits until it has said that it is
+  // loaded and its frame has the focus; the frame.
+  xcb_window_t startFocused(const QString& file, const QString& loaded) {
+    startLauncher(file);
+    [&] { ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); })); }();
+    launcher::MainFrameFinder finder;
+    if (!mainProgram || !waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); })) return 0;
+    const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
+    if (!waitForUtterance(wavFolder.path(), loaded, 30s)) return 0;
+    if (QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}) != 0) return 0;
+    return frame;
+  }
+  // True once the texts are heard in that order after the first before
+  // utterances; otherwise says what was heard.
+  testing::AssertionResult heardAfter(qsizetype before, const QStringList& heard) const {
+    const bool all = waitUntil([&] {
+      const QStringList now = spokenTexts().mid(before);
+      qsizetype at = -1;
+      for (const QString& text : heard)
+        if ((at = now.indexOf(text, at + 1)) < 0) return false;
+      return true;
+    });
+    if (all) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "awaited: " << heard.join(" | ").toStdString()
+                                       << "\nheard: " << spokenTexts().mid(before).join(" | ").toStdString();
+  }
+  // Keys, or a click when the point is given, then the texts heard in order.
+  testing::AssertionResult keysGive(const QStringList& keys, const QStringList& heard) const {
+    const qsizetype before = spokenTexts().size();
+    if (QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys) != 0)
+      return testing::AssertionFailure() << "xdotool key " << keys.join(' ').toStdString();
+    return heardAfter(before, heard);
+  }
+  testing::AssertionResult clickGives(const QPoint& at, const QStringList& heard) const {
+    const qsizetype before = spokenTexts().size();
+    if (QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}) != 0)
+      return testing::AssertionFailure() << "xdotool click";
+    return heardAfter(before, heard);
   }
   QStringList spokenTexts() const {
     QStringList texts;
@@ -409,6 +492,357 @@ TEST_F(ViewerProgram, SpeechCommandsMuteTestAVoiceRestoreItAndShowTheHistory) {
   const std::string stored = readAll(settingsFile).toStdString();
   EXPECT_THAT(stored, testing::HasSubstr("StartWithSpeech = off\r\n"));
   EXPECT_THAT(stored, testing::HasSubstr("SpeechSpeed = 200\r\n"));
+}
+
+// A CUPS queue of this test's own, writing PDF files with cups-pdf into a
+// folder of its own; the scheduler is started when it is not running.
+class PdfQueue {
+ public:
+  PdfQueue() : name(QStringLiteral("tavu_test_%1").arg(QCoreApplication::applicationPid())) {}
+  ~PdfQueue() {
+    if (!added) return;
+    QProcess::execute("lpadmin", {"-x", name});
+    QFile::remove(configuration());
+    QDir(output).removeRecursively();
+  }
+  bool add() {
+    if (!schedulerRunning()) {
+      QProcess::startDetached("cupsd", {});
+      if (!waitUntil(schedulerRunning)) return false;
+    }
+    output = "/var/spool/tavu-test/" + name;
+    if (!QDir().mkpath(output)) return false;
+    writeFile(configuration(), ("Out " + output + "\nLabel 0\n").toUtf8());
+    added = QProcess::execute("lpadmin", {"-p", name, "-v", "cups-pdf:/" + name, "-E", "-m",
+                                          "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"}) == 0;
+    return added;
+  }
+  // The one file the queue wrote, once it is whole.
+  std::optional<QString> printedFile() const {
+    std::optional<QString> file;
+    waitUntil([&] {
+      const QStringList files = QDir(output).entryList({"*.pdf"}, QDir::Files);
+      if (files.size() != 1 || QProcess::execute("pdfinfo", {QDir(output).filePath(files.front())}) != 0) return false;
+      file = QDir(output).filePath(files.front());
+      return true;
+    });
+    return file;
+  }
+
+  const QString name;
+
+ private:
+  // lpstat answers 0 either way.
+  static bool schedulerRunning() {
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-r"});
+    return lpstat.waitForFinished(STEP_MS) && lpstat.readAllStandardOutput().startsWith("scheduler is running");
+  }
+  QString configuration() const { return "/etc/cups/cups-pdf-" + name + ".conf"; }
+  QString output;
+  bool added = false;
+};
+
+TEST_F(ViewerProgram, CtrlPAndReturnPrintTheDrawingWithItsBarcodeOnACupsQueue) {
+  if (geteuid() != 0 || QStandardPaths::findExecutable("lpadmin").isEmpty() ||
+      !QFile::exists("/usr/lib/cups/backend/cups-pdf"))
+    GTEST_SKIP() << "needs root and CUPS with cups-pdf (tools/install-deps)";
+  PdfQueue queue;
+  ASSERT_TRUE(queue.add());
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QFile::remove(QDir::homePath() + "/TAVU/default.tavu");
+  qputenv("LPDEST", queue.name.toUtf8());
+  const QString map = sourceFolder() + "/data/samples/map.svg";
+  startLauncher(map);
+  qunsetenv("LPDEST");
+  ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
+  launcher::MainFrameFinder finder;
+  ASSERT_TRUE(waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); }));
+  const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
+  ASSERT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+p"}), 0);
+  ASSERT_TRUE(waitUntil([&] { return QProcess::execute("xdotool", {"search", "--name", "^Print$"}) == 0; }));
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "--delay", "200", "Return"}), 0);
+
+  const std::optional<QString> printed = queue.printedFile();
+  ASSERT_TRUE(printed);
+  const std::vector<QImage> pages = rasterise(*printed);
+  ASSERT_EQ(pages.size(), 1u);
+  // Letter at one pixel per dot; CUPS turns the landscape page a quarter
+  // counter-clockwise onto the portrait sheet, so dot (x, y) of the page
+  // lies at (y, 219 - x). Index 1 has the code 0, 1, 2, whose dots stand at
+  // x 72 + 36 v points on the strip's middle line, 21.6.
+  ASSERT_EQ(pages.front().size(), QSize(170, 220));
+  for (const int slot : {0, 1, 2}) {
+    const int x = qRound((72 + 36 * slot) / 3.6), y = qRound(21.6 / 3.6);
+    EXPECT_LT(qGray(pages.front().pixel(y, 219 - x)), 64) << slot;
+    EXPECT_GT(qGray(pages.front().pixel(y, 219 - x - 3)), 192) << "a dot beside slot " << slot;
+  }
+  const QString library = QString::fromUtf8(readAll(QDir::homePath() + "/TAVU/default.tavu"));
+  EXPECT_EQ(library.count("<BarcodeData"), 1) << library.toStdString();
+  EXPECT_TRUE(library.contains("index=\"1\"")) << library.toStdString();
+
+  display.requestClose(frame);
+  ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+  mainProgram.reset();
+}
+
+// Maps the drawing's units to the screen by a filled rectangle that shows
+// as an area of one colour: its inside in the drawing, and on the screen.
+class ScreenMapping {
+ public:
+  ScreenMapping(const QRectF& inDrawing, const QRect& onScreen)
+      : origin(inDrawing.topLeft()), at(onScreen.topLeft()), scale(onScreen.width() / inDrawing.width()) {}
+  QPoint operator()(const QPointF& point) const { return (at + (point - origin) * scale).toPoint(); }
+
+ private:
+  QPointF origin, at;
+  double scale;
+};
+
+// F3, Down through the titles, Return, then touches that are led to the
+// element: a group found by a touch on its rectangle, a leaf by one on
+// itself. Then the elements list on the document level, walked with Enter,
+// type-ahead and Backspace.
+TEST_F(ViewerProgram, FindElementLeadsTouchesToTheChosenElementAndTheElementsListWalksTheTree) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  const xcb_window_t frame = startFocused(sourceFolder() + "/data/samples/map.svg", "Document loaded. Title: Town map");
+  ASSERT_NE(frame, 0u);
+  // The school's rectangle, stroke 6 wide, inside its outline.
+  const QRect school = areaOfColour(display.screenshot(), qRgb(0xff, 0xd2, 0x7f));
+  ASSERT_GT(school.width(), 100);
+  const ScreenMapping map(QRectF(723, 63, 314, 254), school);
+
+  EXPECT_TRUE(keysGive({"shift+e"}, {"List of Graphics elements.", "List of Graphics elements.selected element: svg. Town map. "}));
+  EXPECT_TRUE(keysGive({"Return"}, {"opening children", "parent element"}));
+  EXPECT_TRUE(keysGive({"s"}, {"group. School. school"}));
+  EXPECT_TRUE(keysGive({"Return"}, {"opening children", "parent element"}));
+  EXPECT_TRUE(keysGive({"BackSpace"}, {"opening parent element", "group. School. school"}));
+  EXPECT_TRUE(keysGive({"Escape"}, {}));
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+
+  EXPECT_TRUE(keysGive({"F3"}, {"List: list of elements,selected: none"}));
+  EXPECT_TRUE(keysGive({"Down", "Down", "Down"}, {"River", "Main street", "Park"}));
+  EXPECT_TRUE(keysGive({"Down", "Down", "Down", "Down"}, {"Pond", "Oak tree", "Pine tree", "School"}));
+  EXPECT_TRUE(keysGive({"Return"}, {"Finding Element: School. Press space to finish."}));
+  EXPECT_TRUE(clickGives(map({400, 190}), {"right"}));
+  EXPECT_TRUE(clickGives(map({880, 600}), {"up"}));
+  EXPECT_TRUE(clickGives(school.center(), {"found: School"}));
+
+  EXPECT_TRUE(keysGive({"F3"}, {"List: list of elements,selected: none"}));
+  EXPECT_TRUE(keysGive({"Down", "Down", "Down", "Down", "Down"}, {"Oak tree"}));
+  EXPECT_TRUE(keysGive({"Return"}, {"Finding Element: Oak tree. Press space to finish."}));
+  EXPECT_TRUE(clickGives(map({580, 250}), {"up"}));    // the pine tree below it
+  EXPECT_TRUE(clickGives(map({800, 120}), {"left"}));  // the school
+  EXPECT_TRUE(clickGives(map({570, 120}), {"found: Oak tree"}));
+  EXPECT_TRUE(keysGive({"space"}, {"Selection mode"}));
+  EXPECT_TRUE(clickGives(school.center(), {"School"}));
+}
+
+// On the form sample: a touch on the name field opens the form dialog, the
+// typed text goes into the drawing, the close box changes nothing, and the
+// catalogue learns nothing of the drawing.
+TEST_F(ViewerProgram, ATouchedFormFieldTakesTheTypedTextAndTheCloseBoxLeavesIt) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  const QString catalogue = stageFolder() + "/lib/locale/locale_en_US.txt";
+  const xcb_window_t frame = startFocused(sourceFolder() + "/data/samples/form.svg", "Document loaded. Title: Library card");
+  ASSERT_NE(frame, 0u);
+  // The name field's rectangle inside its stroke: the higher of the two
+  // largest grey areas (the window's grey may show too).
+  QList<QRect> greys = areasOfColour(display.screenshot(), qRgb(0xee, 0xee, 0xee));
+  greys.erase(std::remove_if(greys.begin(), greys.end(), [](const QRect& r) { return r.width() < 100 || r.height() > r.width() / 4; }), greys.end());
+  ASSERT_GE(greys.size(), 2);
+  const QRect name = greys[0].top() < greys[1].top() ? greys[0] : greys[1];
+  const ScreenMapping map(QRectF(332, 302, 656, 76), name);
+  const QPoint nameField = map({365, 345});  // on its first letter
+
+  EXPECT_TRUE(clickGives(nameField, {"form field: your name"}));
+  const qsizetype before = spokenTexts().size();
+  ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "100", "Ann"}), 0);
+  EXPECT_TRUE(heardAfter(before, {"a", "n", "n"}));  // as the server says letters
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  EXPECT_TRUE(clickGives(nameField, {"form field: Ann"}));
+
+  // The dialog's close box, as a window manager sends it.
+  QProcess search;
+  search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Fill Form$"});
+  ASSERT_TRUE(search.waitForFinished(STEP_MS));
+  const QStringList dialogs = QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(dialogs.size(), 1);
+  ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "100", "Bob"}), 0);
+  display.requestClose(xcb_window_t(dialogs.front().toULong()));
+  ASSERT_TRUE(waitUntil([&] { return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^Fill Form$"}) != 0; }));
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  const qsizetype beforeLast = spokenTexts().size();
+  EXPECT_TRUE(clickGives(nameField, {"form field: Ann"}));
+  EXPECT_FALSE(spokenTexts().mid(beforeLast).join(u'|').contains("Bob"));
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "Escape"}), 0);
+
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  EXPECT_TRUE(keysGive({"alt+F4"}, {"Good bye!"}));
+  ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
+  mainProgram.reset();
+  const QByteArray catalogueAfter = readAll(catalogue);
+  for (const char* text : {"your name", "Ann", "Bob", "Library card"}) EXPECT_FALSE(catalogueAfter.contains(text)) << text;
+}
+
+// Opening drawings in each file dialog, the Recent submenu, the frame's
+// bounds and states, and the help page.
+const QByteArray UNTITLED_DRAWING =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><rect width='50' height='50'/></svg>";
+
+class ViewerFiles : public ViewerProgram {
+ protected:
+  static QString sample(const QString& name) { return canonicalPath(sourceFolder() + "/data/samples/" + name); }
+  void writeSettings(const QString& lines) { writeFile(settingsFile, lines.toUtf8()); }
+  // The viewer on the town map, up and focused.
+  void startViewer(const QString& launcherPath = stageFolder() + "/TavuViewer", const QProcessEnvironment& extra = {}) {
+    frame = startOnMap(launcherPath, extra);
+    ASSERT_NE(frame, 0u);
+  }
+  // Waits until a window of that title shows.
+  static void waitForWindowNamed(const QString& title) {
+    QProcess search;
+    search.start("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^" + title + "$"});
+    ASSERT_TRUE(search.waitForFinished(STEP_MS)) << title.toStdString();
+  }
+  // Waits until the viewer's frame has the bounds; it may be a new window.
+  void waitForFrameAt(const QRect& bounds) {
+    launcher::MainFrameFinder finder;
+    X11Display display;
+    EXPECT_TRUE(waitUntil([&] {
+      for (const xcb_window_t window : finder.viewableWindowsOf(*mainProgram))
+        if (display.windowClassOf(window) == launcher::MainFrameFinder::MAIN_FRAME_CLASS &&
+            display.geometryOf(window) == bounds) {
+          frame = window;
+          return true;
+        }
+      return false;
+    })) << "frame at " << display.geometryOf(frame).x() << ", " << display.geometryOf(frame).y() << " size "
+        << display.geometryOf(frame).width() << " x " << display.geometryOf(frame).height();
+    focus(frame);
+  }
+  static void type(const QString& text) {
+    ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "30", text}), 0);
+  }
+  QByteArray exitAndReadSettings() {
+    exitByKeys(frame);
+    return readAll(settingsFile);
+  }
+
+  QTemporaryDir drawings;
+  const QString folder = canonicalPath(drawings.path());
+  xcb_window_t frame = 0;
+};
+
+TEST_F(ViewerFiles, TheOwnChooserSpeaksItsFolderAndEntriesAndOpensTheDrawingChosen) {
+  writeFile(folder + "/maps/keep.txt", "x");
+  writeFile(folder + "/flower.svg", readAll(sample("flower.svg")));
+  writeFile(folder + "/notes.txt", "x");
+  writeFile(folder + "/zoo.svg", UNTITLED_DRAWING);
+  writeSettings("FileDialogMode = \"TAVU\"\nLastOpenFolder = \"" + folder + "\"\n");
+  startViewer();
+  pressAndHear({"ctrl+o"}, {"Dialog File Open", "Current Directory: " + folder});
+  pressAndHear({"Tab", "Down"}, {".."});
+  pressAndHear({"Down"}, {"maps/"});
+  pressAndHear({"Down"}, {"flower.svg"});
+  pressAndHear({"Down"}, {"zoo.svg"});
+  pressAndHear({"Home"}, {".."});
+  pressAndHear({"f", "l"}, {"flower.svg"});
+  pressAndHear({"Return"}, {"Document loaded. Title: Parts of a flower"});
+  const std::string settings = exitAndReadSettings().toStdString();
+  EXPECT_THAT(settings, testing::HasSubstr("LastOpenFolder = \"" + folder.toStdString() + "\""));
+  EXPECT_THAT(settings, testing::HasSubstr("RecentFiles = \"" + (folder + "/flower.svg," + sample("map.svg")).toStdString()));
+}
+
+TEST_F(ViewerFiles, QtsChooserOpensAFullPathTypedAndEscapeOpensNothing) {
+  writeFile(folder + "/flower.svg", readAll(sample("flower.svg")));
+  writeFile(folder + "/zoo.svg", UNTITLED_DRAWING);
+  writeSettings("FileDialogMode = \"Qt\"\n");
+  startViewer();
+  pressAndHear({"ctrl+o"}, {});
+  waitForWindowNamed("Open File");
+  type(folder + "/flower.svg");
+  pressAndHear({"Return"}, {"Document loaded. Title: Parts of a flower"});
+  focus(frame);
+  pressAndHear({"ctrl+o"}, {});
+  waitForWindowNamed("Open File");
+  type(folder + "/zoo.svg");
+  // The first closes the name completer's list.
+  pressAndHear({"Escape", "Escape"}, {});
+  const std::string settings = exitAndReadSettings().toStdString();
+  EXPECT_THAT(settings, testing::HasSubstr("RecentFiles = \"" + (folder + "/flower.svg," + sample("map.svg")).toStdString()));
+  EXPECT_THAT(settings, testing::Not(testing::HasSubstr("zoo.svg")));
+  EXPECT_FALSE(spokenTexts().contains("Document loaded. No title."));
+}
+
+TEST_F(ViewerFiles, RecentSpeaksItsEntriesAndOpensTheOneChosen) {
+  writeSettings("RecentFiles = \"" + sample("flower.svg") + "\"\n");
+  startViewer();
+  pressAndHear({"alt+f", "t"}, {"menu: File", "map.svg"});
+  pressAndHear({"Down"}, {"flower.svg"});
+  pressAndHear({"Return"}, {"Document loaded. Title: Parts of a flower"});
+  exitAndReadSettings();
+}
+
+TEST_F(ViewerFiles, TheFrameAppearsAtItsStoredBoundsAndKeepsThemThroughAMaximiseAndRestore) {
+  writeSettings(
+      "FrameScreenX = 100\nFrameScreenY = 80\nFrameWidth = 640\nFrameHeight = 480\nFrameMaximized = off\n"
+      "AccessibilityMode = off\n");
+  startViewer();
+  X11Display display;
+  EXPECT_EQ(display.geometryOf(frame), QRect(100, 80, 640, 480));
+  EXPECT_FALSE(display.isUndecorated(frame));
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "--delay", "100", "alt+w", "x"}), 0);
+  waitForFrameAt(QRect(QPoint(0, 0), display.screenSize()));
+  EXPECT_TRUE(display.isUndecorated(frame));
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "--delay", "100", "alt+w", "r"}), 0);
+  waitForFrameAt(QRect(100, 80, 640, 480));
+  EXPECT_FALSE(display.isUndecorated(frame));
+  const std::string settings = exitAndReadSettings().toStdString();
+  for (const char* line : {"FrameScreenX = 100\r\n", "FrameScreenY = 80\r\n", "FrameWidth = 640\r\n", "FrameHeight = 480\r\n"})
+    EXPECT_THAT(settings, testing::HasSubstr(line));
+  EXPECT_THAT(settings, testing::ContainsRegex("FrameMaximized = (off|false)"));
+}
+
+TEST_F(ViewerFiles, AMaximizedFrameCoversTheScreenWithoutDecorationAndKeepsItsClass) {
+  writeSettings("FrameMaximized = on\n");
+  startViewer();
+  X11Display display;
+  EXPECT_EQ(display.geometryOf(frame), QRect(QPoint(0, 0), display.screenSize()));
+  EXPECT_TRUE(display.isUndecorated(frame));
+  EXPECT_EQ(display.windowClassOf(frame), "com.norvane.kesto.Main$AFrame");
+  exitAndReadSettings();
+}
+
+TEST_F(ViewerFiles, F1OpensTheEnglishHelpPageThroughTheDesktopsHandler) {
+  const QString opened = folder + "/opened.txt";
+  writeScript(folder + "/bin/xdg-open", "echo \"$1\" >> '" + opened + "'");
+  QProcessEnvironment path;
+  path.insert("PATH", folder + "/bin:" + qEnvironmentVariable("PATH"));
+  startViewer(stageFolder() + "/TavuViewer", path);
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "F1"}), 0);
+  const QString page =
+      QUrl::fromLocalFile(canonicalPath(stageFolder() + "/doc/ViewerOnlineHelp/en_US/index.html")).toString();
+  EXPECT_TRUE(waitUntil([&] { return QString::fromUtf8(readAll(opened)).split(u'\n').contains(page); }))
+      << readAll(opened).toStdString() << " instead of " << page.toStdString();
+  exitAndReadSettings();
+}
+
+TEST_F(ViewerFiles, AMissingHelpPageIsReportedInAMessageBox) {
+  // A copy of the programs without their help pages.
+  const QString copy = folder + "/viewer";
+  ASSERT_TRUE(QDir().mkpath(copy));
+  ASSERT_EQ(QProcess::execute("cp", {"-a", stageFolder() + "/TavuViewer", stageFolder() + "/lib", copy}), 0);
+  startViewer(copy + "/TavuViewer");
+  pressAndHear({"F1"}, {"unable to load:" + copy + "/doc/ViewerOnlineHelp/en_US/index.html"});
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+  exitAndReadSettings();
 }
 
 // A copy of the viewer in a folder of its own, beside the libraries that

@@ -51,6 +51,27 @@ QImage X11Display::screenshot() {
   return view.copy();
 }
 
+QSize X11Display::screenSize() const { return {screen_->width_in_pixels, screen_->height_in_pixels}; }
+
+QRect X11Display::geometryOf(xcb_window_t window) {
+  const auto geometry = owned(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+  const auto onRoot = owned(xcb_translate_coordinates_reply(
+      connection_, xcb_translate_coordinates(connection_, window, screen_->root, 0, 0), nullptr));
+  if (!geometry || !onRoot) return {};
+  return {onRoot->dst_x, onRoot->dst_y, geometry->width, geometry->height};
+}
+
+// Flags, functions, decorations, ...: decorations given and none asked for.
+bool X11Display::isUndecorated(xcb_window_t window) {
+  const xcb_atom_t hints = atom("_MOTIF_WM_HINTS");
+  const auto reply = owned(
+      xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, window, hints, hints, 0, 5), nullptr));
+  if (!reply || xcb_get_property_value_length(reply.get()) < 3 * 4) return false;
+  const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+  constexpr uint32_t DECORATIONS_GIVEN = 1u << 1;
+  return (values[0] & DECORATIONS_GIVEN) && values[2] == 0;
+}
+
 void X11Display::requestClose(xcb_window_t window) {
   xcb_client_message_event_t message{};
   message.response_type = XCB_CLIENT_MESSAGE;

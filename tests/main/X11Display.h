@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 namespace tavu::test {
@@ -20,6 +21,11 @@ class X11Display {
   QString windowClassOf(xcb_window_t window);
   // The whole screen as it shows now.
   QImage screenshot();
+  QSize screenSize() const;
+  // The window's inside on the screen.
+  QRect geometryOf(xcb_window_t window);
+  // Whether the window asks for neither title bar nor border (Motif hints).
+  bool isUndecorated(xcb_window_t window);
   // Asks the window to close, as a window manager's close button does.
   void requestClose(xcb_window_t window);
 

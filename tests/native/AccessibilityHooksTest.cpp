@@ -48,20 +48,28 @@ class AccessibilityHooks : public testing::Test {
   }
 
   // The host with its frame shown; it prints the frame's window id.
-  QString launchHost(bool speakPrintDialog, const QProcessEnvironment& environment) {
+  QString launchHost(const QStringList& arguments, const QProcessEnvironment& environment) {
     host.setProcessEnvironment(environment);
     host.setReadChannel(QProcess::StandardOutput);
-    host.start(TAVU_ATSPI_TEST_HOST, {speakPrintDialog ? "1" : "0"});
+    host.start(TAVU_ATSPI_TEST_HOST, arguments);
     EXPECT_TRUE(host.waitForStarted());
     return waitForHostLine(QRegularExpression("^frame (\\d+)$")).captured(1);
   }
+  static QString flag(bool on) { return on ? "1" : "0"; }
   // The host on the display with its frame focused and its hooks installed.
-  void startHost(bool speakPrintDialog) {
+  void startHost(bool speakPrintDialog) { startHostWith({flag(speakPrintDialog)}); }
+  // The same with the hooks started once the frame shows, by the class
+  // and title of the main window.
+  void startHostWithMainWindowNamed(bool speakPrintDialog, const QString& className, const QString& title) {
+    startHostWith({flag(speakPrintDialog), className, title});
+  }
+  void startHostWith(const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    const QString frame = launchHost(speakPrintDialog, environment);
+    const QString frame = launchHost(arguments, environment);
     ASSERT_FALSE(frame.isEmpty());
     ASSERT_TRUE(xdotool({"windowfocus", "--sync", frame}));
+    if (arguments.size() > 1) tell("hooks");
     ASSERT_TRUE(QTest::qWaitFor([] { return speechLog().contains(QRegularExpression("hKeyboardHook: [1-9a-f]")); },
                                 STEP_MS))
         << speechLog().toStdString();
@@ -184,11 +192,35 @@ TEST_F(AccessibilityHooks, ShiftSpaceNeverReachesTheHostsTextField) {
   EXPECT_EQ(hostLines.last(), "text: a b");
 }
 
+TEST_F(AccessibilityHooks, StartedByClassAndTitleTheHooksTakeTheFoundFrameAsMainWindow) {
+  startHostWithMainWindowNamed(false, "TavuHooksHost", "Hooks host");
+  openDialog("message");
+  const QStringList spoken = waitUntilSpoken(MESSAGE_BOX_FOCUS);
+  EXPECT_EQ(spoken, QStringList{MESSAGE_BOX_FOCUS});
+  tell("quit");
+  ASSERT_TRUE(host.waitForFinished(STEP_MS));
+  // That start leaves the flag to the host and logs nothing of its own.
+  const std::string log = speechLog().toStdString();
+  EXPECT_THAT(log, Not(HasSubstr("StartMSAA(")));
+  EXPECT_THAT(log, HasSubstr("SetHook()\n"));
+}
+
+TEST_F(AccessibilityHooks, StartedByAClassThatNoWindowHasTheHooksKnowNoMainWindow) {
+  startHostWithMainWindowNamed(true, "TavuHooksNobody", "Hooks host");
+  // Below no dialog is anything spoken then; the print dialog still is.
+  openDialog("message");
+  ASSERT_TRUE(xdotool({"key", "Escape"}));
+  openDialog("print");
+  const QStringList spoken = waitUntilSpoken(" combo box ");
+  EXPECT_EQ(spoken.filter(" combo box ").size(), 1) << spoken.join(" | ").toStdString();
+  EXPECT_EQ(spoken.filter(MESSAGE_BOX_FOCUS).size(), 0) << spoken.join(" | ").toStdString();
+}
+
 TEST_F(AccessibilityHooks, WithoutABusTheHooksStayUninstalledAndTheHostRunsOn) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS"}) environment.remove(name);
   environment.insert("QT_QPA_PLATFORM", "offscreen");
-  ASSERT_FALSE(launchHost(false, environment).isEmpty());
+  ASSERT_FALSE(launchHost({"0"}, environment).isEmpty());
   ASSERT_TRUE(QTest::qWaitFor([] { return speechLog().contains("starting MSAA message loop"); }, STEP_MS));
   EXPECT_THAT(speechLog().toStdString(), HasSubstr("SetHook()\nno accessibility bus: the hooks cannot be installed\n"
                                                    "hAccessStartHook: 0\nhKeyboardHook: 0\n"));

@@ -135,6 +135,62 @@ TEST_F(HostileDrawingTest, AnElementWithTooManyAttributesIsRefusedBeforeItIsRead
   EXPECT_TRUE(crowded.error.contains("line 1: an element has more than")) << crowded.error.toStdString();
 }
 
+// A document whose DOCTYPE declares the given entities.
+QByteArray withEntities(const QByteArray& declarations, const QByteArray& content) {
+  return "<!DOCTYPE svg [" + declarations + "]>" + svgDocument(content);
+}
+
+TEST_F(HostileDrawingTest, EntityReferencesThatExpandTooFarAreRefusedBeforeTheyAreRead) {
+  const QByteArray long4000 = "<!ENTITY e '" + QByteArray(4000, 'x') + "'>";
+  // 60 references to 60 characters: 3,600 each, under the reader's own limit for one entity.
+  const QByteArray nested = "<!ENTITY a '" + QByteArray(60, 'x') + "'><!ENTITY b '" + QByteArray("&a;").repeated(60) + "'>";
+  QByteArray chain = "<!ENTITY e0 'x'>";
+  for (int i = 1; i <= 100; ++i) chain += "<!ENTITY e" + QByteArray::number(i) + " '&e" + QByteArray::number(i - 1) + ";'>";
+  const struct {
+    const char* name;
+    QByteArray document;
+  } cases[] = {
+      // 0.9 MB: the reader would expand the text to 1.2 G characters.
+      {"one text", withEntities(long4000, "<desc>" + QByteArray("&e;").repeated(300000) + "</desc>")},
+      {"nested entities", withEntities(nested, "<desc>" + QByteArray("&b;").repeated(20000) + "</desc>")},
+      {"attribute values of many elements",
+       withEntities(long4000, QByteArray("<g a='&e;&e;&e;&e;' b=\"&e;&e;&e;&e;\"/>").repeated(2500))},
+      {"a parameter entity declaring the entity",
+       withEntities("<!ENTITY % p \"" + long4000 + "\"> %p;", "<desc>" + QByteArray("&e;").repeated(17000) + "</desc>")},
+      {"a parameter entity of the same name",
+       withEntities("<!ENTITY % e 'x'>" + long4000, "<desc>" + QByteArray("&e;").repeated(17000) + "</desc>")},
+      // The reader keeps each declaration a parameter entity reference makes.
+      {"a parameter entity referred to in the DOCTYPE",
+       withEntities("<!ENTITY % p \"" + long4000 + "\">" + QByteArray("%p;").repeated(17000), "<desc>&e;</desc>")},
+      {"a cycle", withEntities("<!ENTITY a 'x&b;'><!ENTITY b 'y&a;'>", "<desc>&a;</desc>")},
+      {"a chain 100 deep", withEntities(chain, "<desc>&e100;</desc>")},
+  };
+  for (const auto& c : cases) {
+    const auto loaded = DocumentLoader::parse(c.document, QUrl());
+    EXPECT_FALSE(loaded.ok()) << c.name;
+    EXPECT_TRUE(loaded.error.contains("the document's entity references expand to more than 67108864 characters"))
+        << c.name << ": " << loaded.error.toStdString();
+  }
+}
+
+TEST_F(HostileDrawingTest, DocumentsWithOrdinaryEntitiesLoad) {
+  // Entities as drawing programs write them, references in comments and
+  // CDATA (not expanded), predefined entities and character references.
+  const QByteArray declarations = "<!ENTITY ns_svg 'http://www.w3.org/2000/svg'><!ENTITY name 'Map &amp; key'>"
+                                  "<!ENTITY title '&name; &#x2013; &lt;north&gt;'><!ENTITY e '" +
+                                  QByteArray(4000, 'x') + "'>";
+  const QByteArray document = "<!DOCTYPE svg [" + declarations + "]><svg xmlns='&ns_svg;'><title id='t'>&title;</title>"
+                              "<!-- " + QByteArray("&e;").repeated(30000) + " --><desc><![CDATA[" +
+                              QByteArray("&e;").repeated(30000) + "]]></desc><desc id='d' a='&e;'>" +
+                              QByteArray("&e;").repeated(1000) + "</desc></svg>";
+  const auto loaded = DocumentLoader::parse(document, QUrl());
+  ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+  const QDomElement root = loaded.document->documentElement();
+  EXPECT_EQ(root.firstChildElement("title").text(), QString::fromUtf8("Map & key \u2013 <north>"));
+  EXPECT_EQ(root.lastChildElement("desc").text().size(), 4000 * 1000);
+  EXPECT_EQ(root.lastChildElement("desc").attribute("a").size(), 4000);
+}
+
 TEST_F(HostileDrawingTest, CopiesAreCutAtTheirBudgetAndTheCutIsReported) {
   // use: each level uses the one below ten times (10^6 copies unbounded).
   QByteArray fanOut = "<defs><rect id='l0' width='1' height='1'/>";

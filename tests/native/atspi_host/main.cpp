@@ -2,7 +2,12 @@
 // with a text field, and on request one of Qt's stock dialogs or a dialog
 // marked as the main program's speaking dialogs mark theirs.
 //
-//   tavu_atspi_test_host SPEAK_PRINT_DIALOG
+//   tavu_atspi_test_host SPEAK_PRINT_DIALOG [CLASS TITLE]
+//
+// Starts the hooks as the main program does, or, given CLASS and TITLE,
+// on the line "hooks": on a thread of its own that looks the main window up
+// by that X11 class and title ("-" for none). Its frame's class is
+// "TavuHooksHost", its title "Hooks host".
 //
 // Prints "frame <window id>" once shown, "dialog <window id>" for each
 // dialog it opens and "text: <field text>" at each
@@ -22,7 +27,11 @@
 #include <QTextStream>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <optional>
+#include <thread>
 #include <unistd.h>
+
+#include <glib.h>
 
 #include "native/zlt_speech/zlt_speech.h"
 #include "native/zlt_speech_protocol/SpeakingDialogMark.h"
@@ -46,6 +55,50 @@ QDialog* markedDialog(QWidget* owner) {
   return dialog;
 }
 
+// The hooks on a thread that runs a GLib loop of its own, started by class
+// and title of the main window rather than by its handle.
+class HooksByName {
+ public:
+  HooksByName(QByteArray className, QByteArray title)
+      : className_(std::move(className)), title_(std::move(title)), context_(g_main_context_new()),
+        loop_(g_main_loop_new(context_, FALSE)) {}
+  ~HooksByName() {
+    stop();
+    g_main_loop_unref(loop_);
+    g_main_context_unref(context_);
+  }
+
+  void start() {
+    if (thread_.joinable()) return;
+    setAccessiblity(1);
+    thread_ = std::thread([this] { run(); });
+  }
+  // The hooks' removal is queued on the thread's context: it is carried
+  // out before the thread ends.
+  void stop() {
+    if (!thread_.joinable()) return;
+    StopMSAA();
+    g_main_loop_quit(loop_);
+    thread_.join();
+  }
+
+ private:
+  static const char* given(const QByteArray& text) { return text == "-" ? nullptr : text.constData(); }
+  void run() {
+    g_main_context_push_thread_default(context_);
+    StartMSAAByName(given(className_), given(title_), SpeakMSAA);
+    g_main_loop_run(loop_);
+    while (g_main_context_pending(context_)) g_main_context_iteration(context_, FALSE);
+    g_main_context_pop_thread_default(context_);
+  }
+
+  const QByteArray className_;
+  const QByteArray title_;
+  GMainContext* context_;
+  GMainLoop* loop_;
+  std::thread thread_;
+};
+
 void open(QDialog* dialog) {
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
@@ -56,8 +109,11 @@ void open(QDialog* dialog) {
 
 int main(int argc, char** argv) {
   qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+  QApplication::setApplicationName(QStringLiteral("TavuHooksHost"));
   QApplication application(argc, argv);
   const bool speakPrintDialog = argc > 1 && QByteArray(argv[1]) == "1";
+  std::optional<HooksByName> hooksByName;
+  if (argc > 3) hooksByName.emplace(argv[2], argv[3]);
   QPrinter printer;
 
   QMainWindow frame;
@@ -71,7 +127,7 @@ int main(int argc, char** argv) {
 
   Engine_nInitialize();
   Engine_nSetSpeekPrintDialog(speakPrintDialog ? 1 : 0);
-  Engine_nStartMSAA(static_cast<uint64_t>(frame.winId()));
+  if (!hooksByName) Engine_nStartMSAA(static_cast<uint64_t>(frame.winId()));
   report("frame " + QString::number(frame.winId()));
 
   QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
@@ -91,8 +147,13 @@ int main(int argc, char** argv) {
       open(markedDialog(&frame));
     } else if (command == "field") {
       field->setFocus();
+    } else if (command == "hooks" && hooksByName) {
+      hooksByName->start();
     } else if (command == "quit" || lines.atEnd()) {
-      Engine_nStopMSAA();
+      if (hooksByName)
+        hooksByName->stop();
+      else
+        Engine_nStopMSAA();
       QApplication::quit();
     }
   });

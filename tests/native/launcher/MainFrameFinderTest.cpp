@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <QByteArray>
-#include <cstdlib>
 #include <optional>
 
 #include "native/launcher/MainFrameFinder.h"
+#include "tests/support/HandMadeWindows.h"
 
 namespace tavu::launcher {
 namespace {
@@ -19,42 +18,15 @@ QByteArray hostName() {
   return name;
 }
 
-// Top-level windows made by hand on the test's own connection.
 class MainFrameFinderTest : public testing::Test {
  protected:
   void SetUp() override {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-    connection = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(connection), 0);
-    root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    const char name[] = "_NET_WM_PID";
-    auto* reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    netWmPid = reply->atom;
-    std::free(reply);
-  }
-  void TearDown() override {
-    if (connection) xcb_disconnect(connection);
+    ASSERT_TRUE(windows.connected());
+    netWmPid = windows.atom("_NET_WM_PID");
   }
 
-  xcb_window_t window(xcb_window_t parent) {
-    const xcb_window_t id = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, id, parent, 10, 10, 200, 100, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-    return id;
-  }
-  void setText(xcb_window_t id, xcb_atom_t property, const QByteArray& text) {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_STRING, 8,
-                        static_cast<uint32_t>(text.size()), text.constData());
-  }
-  void setPid(xcb_window_t id, uint32_t pid) {
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmPid, XCB_ATOM_CARDINAL, 32, 1, &pid);
-  }
-  // Waits until the server has handled every request so far.
-  void sync() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
-
-  xcb_connection_t* connection = nullptr;
-  xcb_window_t root = 0;
+  test::HandMadeWindows windows;
   xcb_atom_t netWmPid = 0;
 };
 
@@ -89,17 +61,17 @@ TEST_F(MainFrameFinderTest, AcceptsOnlyAViewableFrameOfTheProgramOnThisMachine) 
   ASSERT_TRUE(finder.connected());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const xcb_window_t frame = c.inFrame ? window(root) : root;
-    const xcb_window_t client = window(frame);
-    setText(client, XCB_ATOM_WM_CLASS, c.wmClass);
-    setText(client, XCB_ATOM_WM_CLIENT_MACHINE, c.machine);
-    if (c.pid) setPid(client, *c.pid);
-    if (c.mapped) xcb_map_window(connection, client);
-    if (c.inMappedFrame) xcb_map_window(connection, frame);
-    sync();
+    const xcb_window_t frame = c.inFrame ? windows.create(windows.root()) : windows.root();
+    const xcb_window_t client = windows.create(frame);
+    windows.setText(client, XCB_ATOM_WM_CLASS, c.wmClass);
+    windows.setText(client, XCB_ATOM_WM_CLIENT_MACHINE, c.machine);
+    if (c.pid) windows.setCardinal(client, netWmPid, *c.pid);
+    if (c.mapped) windows.map(client);
+    if (c.inMappedFrame) windows.map(frame);
+    windows.sync();
     EXPECT_EQ(finder.hasViewableWindowOf(getpid()), c.accepted);
-    xcb_destroy_window(connection, c.inFrame ? frame : client);
-    sync();
+    windows.destroy(c.inFrame ? frame : client);
+    windows.sync();
   }
 }
 
