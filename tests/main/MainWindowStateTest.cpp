@@ -11,6 +11,7 @@
 #include "main/AFrame.h"
 #include "params/Preferences.h"
 #include "tests/main/MainFixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace tavu::test {
 namespace {
@@ -99,6 +100,10 @@ TEST_F(WindowState, RestoreIsDisabledInAccessibilityMode) {
 
 TEST_F(WindowState, TheExitRunsOnceAndTheFrameTakesNoInputMeanwhile) {
   start();
+  // Activated, the frame would start the hooks two seconds later, while
+  // the exit is still going on.
+  frame().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
   trigger("Exit");
   EXPECT_TRUE(main->isClosing());
   EXPECT_FALSE(frame().isEnabled());
@@ -106,6 +111,7 @@ TEST_F(WindowState, TheExitRunsOnceAndTheFrameTakesNoInputMeanwhile) {
   frame().close();
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_EQ(spoken().count("Good bye!"), 1);
+  EXPECT_FALSE(readAll(qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/NorvaneTAVUSpeech.log").contains("nStartMSAA"));
 }
 
 }  // namespace

@@ -730,6 +730,15 @@ class ViewerFiles : public ViewerProgram {
   static void type(const QString& text) {
     ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "30", text}), 0);
   }
+  // Waits until the viewer shows no window but its frame: keys for the
+  // frame would not reach it while a modal dialog is still up.
+  void waitForDialogsClosed() {
+    EXPECT_TRUE(waitUntil([&] {
+      QProcess search;
+      search.start("xdotool", {"search", "--onlyvisible", "--pid", QString::number(*mainProgram)});
+      return search.waitForFinished(STEP_MS) && search.readAllStandardOutput().trimmed().split('\n').size() == 1;
+    }));
+  }
   QByteArray exitAndReadSettings() {
     exitByKeys(frame);
     return readAll(settingsFile);
@@ -775,6 +784,7 @@ TEST_F(ViewerFiles, QtsChooserOpensAFullPathTypedAndEscapeOpensNothing) {
   type(folder + "/zoo.svg");
   // The first closes the name completer's list.
   pressAndHear({"Escape", "Escape"}, {});
+  waitForDialogsClosed();
   const std::string settings = exitAndReadSettings().toStdString();
   EXPECT_THAT(settings, testing::HasSubstr("RecentFiles = \"" + (folder + "/flower.svg," + sample("map.svg")).toStdString()));
   EXPECT_THAT(settings, testing::Not(testing::HasSubstr("zoo.svg")));
@@ -842,6 +852,7 @@ TEST_F(ViewerFiles, AMissingHelpPageIsReportedInAMessageBox) {
   startViewer(copy + "/TavuViewer");
   pressAndHear({"F1"}, {"unable to load:" + copy + "/doc/ViewerOnlineHelp/en_US/index.html"});
   ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+  waitForDialogsClosed();
   exitAndReadSettings();
 }
 
