@@ -333,19 +333,18 @@ TEST_F(ViewerProgram, LibraryCommandsOpenAPageByItsIndexAndKeepTheRecentLibrarie
                {"Combo Box library Selected default.tavu", "Button: Change Library", "Button: OK", "Button: Cancel"});
   pressAndHear({"Tab", "Return"}, {"Combo Box Index Selected 1", "Document loaded. Title: Parts of a flower"});
 
+  const auto shown = [](const QString& title) {
+    return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}) == 0;
+  };
   // A file question: its name typed into the dialog of that title.
   const auto answer = [&](const QStringList& keys, const QString& title, const QString& name) {
     focus(frame);
     ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys), 0);
-    ASSERT_TRUE(waitUntil([&] {
-      return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}) == 0;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return shown(title); }));
     focusWindowNamed(title);
     ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "50", name}), 0);
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
-    ASSERT_TRUE(waitUntil([&] {
-      return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}) != 0;
-    }));
+    ASSERT_TRUE(waitUntil([&] { return !shown(title); }));
   };
   answer({"alt+b", "s"}, "Save File", "copy");
   ASSERT_TRUE(waitUntil([&] { return QFile::exists(userFolder + "/copy.tavu"); }));
@@ -357,6 +356,7 @@ TEST_F(ViewerProgram, LibraryCommandsOpenAPageByItsIndexAndKeepTheRecentLibrarie
   pressAndHear({"Down"}, {"zeta.tavu"});
   pressAndHear({"Delete"}, {"default.tavu"});
   pressAndHear({"Return"}, {});
+  ASSERT_TRUE(waitUntil([&] { return !shown("Select From the List"); }));
 
   focus(frame);
   pressAndHear({"alt+h", "a"}, {"Version: 1.2.2 (January 26, 2006)"});
