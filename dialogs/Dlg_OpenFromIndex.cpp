@@ -39,7 +39,8 @@ Dlg_OpenFromIndex::Dlg_OpenFromIndex(QWidget* frame, std::shared_ptr<BarcodeMana
   choiceLibrary->setDescription(QStringLiteral("library"));
   initIndex();
   initLibraries();
-  connect(choiceLibrary, &QComboBox::activated, this, [this](int position) { guarded([&] { libraryChosen(position); }); });
+  connect(choiceLibrary, &QComboBox::activated, this,
+          [this](int position) { guarded([&] { libraryChosen(position); }); });
   selectLibrary->setMnemonic(u'L');
   selectLibrary->setAutoDefault(false);
   connect(selectLibrary, &QPushButton::clicked, this, [this] { guarded([this] { onSelectLibrary(); }); });

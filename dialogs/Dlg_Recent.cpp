@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "params/ParameterStringArray.h"
 #include "speechui/Guarded.h"
@@ -58,7 +59,8 @@ QWidget* Dlg_Recent::makeButtons() {
     auto* button = new SButton(QString::fromLatin1(spec.key), panel);
     button->setMnemonic(spec.mnemonic);
     button->setDefault(row == 0);
-    connect(button, &QPushButton::clicked, this, [this, action = spec.action] { guarded([this, action] { (this->*action)(); }); });
+    connect(button, &QPushButton::clicked, this,
+            [this, action = spec.action] { guarded([this, action] { (this->*action)(); }); });
     grid->addWidget(button, row++, 0);
   }
   return panel;
@@ -116,7 +118,8 @@ void Dlg_Recent::deleteSelectedItem() {
   keptEntries.removeOne(fileElements[size_t(row)].getPath());
   fileElements.erase(fileElements.begin() + row);
   showItems();
-  if (!fileElements.empty()) list->setCurrentRow(std::min(row, int(fileElements.size()) - 1), QItemSelectionModel::ClearAndSelect);
+  if (!fileElements.empty())
+    list->setCurrentRow(std::min(row, int(fileElements.size()) - 1), QItemSelectionModel::ClearAndSelect);
 }
 
 // Delete anywhere in the dialog deletes the selected entry.
