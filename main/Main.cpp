@@ -27,6 +27,7 @@
 #include "main/MainDocumentListener.h"
 #include "main/MyDropTarget.h"
 #include "main/OnPageSetup.h"
+#include "main/OnSelectListener.h"
 #include "main/PatternPrintListener.h"
 #include "main/PrintWorkers.h"
 #include "main/SelectionModeListener.h"
@@ -144,6 +145,8 @@ void Main::init() {
   userAgent = std::make_shared<KestoUserAgent>(*this);
   svgCanvas = makeSVGCanvas();
   svgDocument = std::make_unique<KestoDocument>(*svgCanvas);
+  selectTextListener = std::make_unique<OnSelectListener>(*this, QStringLiteral("text"), cursorSelectText);
+  selectElementsListener = std::make_unique<OnSelectListener>(*this, QStringLiteral("*"), cursorSelectElements);
   openBarcodeLibrary();
   statusBarField = std::make_unique<StatusBarField>(*statusBar);
   Speech::setBrailleWindow(statusBarField.get());

@@ -362,6 +362,39 @@ class Main : public QObject, public StatusDisplay {
   std::unique_ptr<PatternPrintListener> calibrationPatternCommand, setupPatternCommand;
   std::unique_ptr<PrintWorkers> printWorkers;
 
+  // View, selection and page commands.
+  class AccessibleZoomRect;
+  class OnSelectListener;
+  class RegularZoomRect;
+  void zoomIn();
+  void zoomOut();
+  void panLeft();
+  void panRight();
+  void panUp();
+  void panDown();
+  // Selection mode, the message spoken and the trace printed (when there
+  // is one), then the view port the step makes of the current one.
+  void stepView(const char* messageKey, const char* trace, QRectF (*step)(const QRectF&));
+  void fitToWindow();
+  void fitSelectedToWindow();
+  // The accessible or the regular form, by the AccessibilityMode setting.
+  void zoomRectangle();
+  // The view fits the drawing's area under a rectangle of canvas pixels.
+  void zoomToRectangle(const QRect& rect);
+  // The zoom rectangle of the last start of its command.
+  std::unique_ptr<AInteractor> zoomRectangleInteractor;
+  void sayDescription();
+  void selectText();
+  void selectElements();
+  std::unique_ptr<OnSelectListener> selectTextListener, selectElementsListener;
+  void nextPage();
+  void previousPage();
+  void goToPage();
+  // Shows the page of the index in the page index in use.
+  void showPage(int index);
+  // Each page command enabled only where it can act.
+  void initPagesMenu();
+
   // Opening files, the window states, the exit, and the help, show and
   // window commands.
  public:
@@ -370,8 +403,6 @@ class Main : public QObject, public StatusDisplay {
 
   // File > Open...: a drawing or page index chosen in the file dialog.
   void openFile();
-  // Enables the page items for the page index in use.
-  void initPagesMenu();
   // A load that failed leaves the recent list as it was before it: its
   // entry goes, what its insertion pushed out comes back.
   void takeBackRecentFile(const QString& entry);

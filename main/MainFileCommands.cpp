@@ -1,6 +1,4 @@
-// File > Open and Reload, the page items and the recent list after a
-// failed load.
-#include <QAction>
+// File > Open and Reload, and the recent list after a failed load.
 #include <QDir>
 #include <utility>
 
@@ -51,15 +49,6 @@ void Main::reload() {
     loadFile(path);
   lastViewPort = viewPort;
   lastPrintPort = printPort;
-}
-
-void Main::initPagesMenu() {
-  for (QAction* item : {miNextPage, miPrevPage, miGoToPage}) item->setEnabled(false);
-  if (!multiPagesDocument || multiPagesDocument->getPagesCount() <= 1) return;
-  const int page = multiPagesDocument->getCurrentPageIndex();
-  miGoToPage->setEnabled(true);
-  miPrevPage->setEnabled(page > 0);
-  miNextPage->setEnabled(page < multiPagesDocument->getPagesCount() - 1);
 }
 
 void Main::takeBackRecentFile(const QString& entry) {

@@ -79,6 +79,7 @@ void Main::makeMenuBar() {
   miNextPage = getMenuItem(QStringLiteral("Next Page"));
   miPrevPage = getMenuItem(QStringLiteral("Previous Page"));
   miGoToPage = getMenuItem(QStringLiteral("Go To Page..."));
+  initPagesMenu();
   debugWindowMenuItem = getMenuItem(QStringLiteral("Debug Output"));
   miFrameRestore = getMenuItem(QStringLiteral("Restore"));
   miFrameMinimize = getMenuItem(QStringLiteral("Minimize"));

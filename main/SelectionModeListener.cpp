@@ -24,6 +24,10 @@ QString markText(const svg::TextMark& mark) {
 }  // namespace
 
 void Main::SelectionModeListener::actionPerformed() {
+  if (valueListener) {
+    valueListener->valueChanged(QVariant());
+    return;
+  }
   owner.sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("Selection mode")));
   owner.setSelectionMode();
 }

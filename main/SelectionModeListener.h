@@ -6,6 +6,7 @@
 #include "main/AInteractor.h"
 #include "main/Main.h"
 #include "svg/TextSelection.h"
+#include "util/ValueChangedListener.h"
 
 class QMouseEvent;
 
@@ -23,8 +24,12 @@ class Main::SelectionModeListener : public QObject, public AInteractor {
 
   explicit SelectionModeListener(Main& owner) : owner(owner) {}
 
-  // Says "Selection mode" and makes this the current pointer mode.
+  // Says "Selection mode" and makes this the current pointer mode; while
+  // a value listener is set, only tells that listener instead.
   void actionPerformed();
+  // Another pointer mode that confirms its steps with the command (Space);
+  // none gives the command back.
+  void setActionListener(ValueChangedListener* listener) { valueListener = listener; }
   void startInteraction() override;
   void endInteraction() override;
 
@@ -40,6 +45,7 @@ class Main::SelectionModeListener : public QObject, public AInteractor {
   void selectMarkedText();
 
   Main& owner;
+  ValueChangedListener* valueListener = nullptr;
   // The run of text touched last, until the next press.
   std::optional<svg::TextMark> startMark, endMark;
 };

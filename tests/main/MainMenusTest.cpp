@@ -69,9 +69,12 @@ TEST_F(MainMenus, TheMenuBarIsBuiltFromItsTable) {
       EXPECT_EQ(item->shortcut(), entry.accelerator);
       EXPECT_EQ(item->isCheckable(), entry.kind == Main::MenuItemSpec::CHECK_BOX || entry.kind == Main::MenuItemSpec::RADIO);
       if (entry.checked) EXPECT_EQ(item->isChecked(), entry.checked());
-      // Restore waits while the accessibility mode is on.
+      // The page commands wait for a page index, Restore while the
+      // accessibility mode is on.
+      const bool pageCommand = QStringList{"Next Page", "Previous Page", "Go To Page..."}.contains(entry.key);
       const bool waits = entry.key == std::string("Restore") && Preferences::AccessibilityMode.getBoolValue();
-      EXPECT_EQ(item->isEnabled(), (entry.command != nullptr && !waits) || entry.kind == Main::MenuItemSpec::SUBMENU);
+      EXPECT_EQ(item->isEnabled(),
+                (entry.command != nullptr && !pageCommand && !waits) || entry.kind == Main::MenuItemSpec::SUBMENU);
       EXPECT_EQ(item->menu() != nullptr, entry.kind == Main::MenuItemSpec::SUBMENU);
     }
   }
@@ -120,20 +123,28 @@ TEST_F(MainMenus, TheToolBarButtonsShowTheirPicturesAndFollowTheirCommands) {
     if (button->toolTip().isEmpty()) continue;  // the toolbar's own extension button
     tips.append(button->toolTip());
     EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
-    // The menu item of the same caption, in any letter case.
-    const QAction* command = nullptr;
-    for (const Main::MenuSpec& menu : Main::getMenuTable())
-      for (const Main::MenuItemSpec& item : menu.items)
-        if (item.key && button->toolTip().compare(item.key, Qt::CaseInsensitive) == 0)
-          command = main->getMenuItem(item.key);
-    ASSERT_NE(command, nullptr) << button->toolTip().toStdString();
-    EXPECT_EQ(button->isEnabled(), command->isEnabled()) << button->toolTip().toStdString();
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+    // Its menu item has the same caption, but for the case of a letter.
+    const QAction* item = nullptr;
+    for (const Main::MenuSpec& spec : Main::getMenuTable())
+      for (const Main::MenuItemSpec& entry : spec.items)
+        if (entry.key && button->toolTip().compare(entry.key, Qt::CaseInsensitive) == 0)
+          item = main->getMenuItem(entry.key);
+    ASSERT_NE(item, nullptr) << button->toolTip().toStdString();
+    EXPECT_EQ(button->isEnabled(), item->isEnabled()) << button->toolTip().toStdString();
   }
   EXPECT_EQ(tips, QStringList({"Zoom In", "Zoom Out", "Fit to Window", "Fit Selection to Window", "Pan Left",
                                "Pan Right", "Pan Up", "Pan Down", "Select Elements", "Select Text", "Find Element"}));
-  main->getMenuItem("Zoom In")->setEnabled(true);
-  EXPECT_TRUE(buttons.front()->isEnabled());
+  QAction* zoomIn = main->getMenuItem("Zoom In");
+  QToolButton* button = *std::find_if(buttons.begin(), buttons.end(),
+                                      [](const QToolButton* b) { return b->toolTip() == "Zoom In"; });
+  zoomIn->setEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+  zoomIn->setEnabled(true);
+  EXPECT_TRUE(button->isEnabled());
+  // A click is the command.
+  button->click();
+  EXPECT_THAT(spoken(), Contains("Zooming In"));
 }
 
 TEST_F(MainMenus, WithoutTheToolBarSettingThereIsNoToolBar) {

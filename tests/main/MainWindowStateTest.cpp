@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QScreen>
 #include <QTest>
 
@@ -100,9 +99,8 @@ TEST_F(WindowState, RestoreIsDisabledInAccessibilityMode) {
 }
 
 TEST_F(WindowState, TheExitRunsOnceAndTheFrameTakesNoInputMeanwhile) {
-  // Earlier tests of this process may have started the hooks.
   const QString speechLog = qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/NorvaneTAVUSpeech.log";
-  QFile::remove(speechLog);
+  const qsizetype logged = readAll(speechLog).size();
   start();
   // Activated, the frame would start the hooks two seconds later, while
   // the exit is still going on.
@@ -115,7 +113,7 @@ TEST_F(WindowState, TheExitRunsOnceAndTheFrameTakesNoInputMeanwhile) {
   frame().close();
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_EQ(spoken().count("Good bye!"), 1);
-  EXPECT_FALSE(readAll(speechLog).contains("nStartMSAA"));
+  EXPECT_FALSE(readAll(speechLog).mid(logged).contains("nStartMSAA"));
 }
 
 }  // namespace

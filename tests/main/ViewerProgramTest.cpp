@@ -23,6 +23,7 @@
 #include "barcode/BarcodePaths.h"
 #include "native/launcher/MainFrameFinder.h"
 #include "tests/main/AccessibleTexts.h"
+#include "tests/main/ViewerProgramFixture.h"
 #include "tests/main/X11Display.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/support/SpeechServerProcess.h"
@@ -32,31 +33,6 @@ namespace tavu::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// A generous bound for a step on a loaded machine.
-constexpr int STEP_MS = 30000;
-
-template <typename Condition>
-bool waitUntil(Condition condition) {
-  return QTest::qWaitFor(condition, STEP_MS);
-}
-
-QString stateFile(const QString& name) { return qEnvironmentVariable("XDG_STATE_HOME") + "/tavu/" + name; }
-
-// The process of that name that parent started, or none.
-std::optional<int> childNamed(qint64 parent, const QString& name) {
-  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-    bool isNumber = false;
-    const int pid = entry.toInt(&isNumber);
-    if (!isNumber) continue;
-    // "pid (comm) state ppid ...": the name may hold blanks, so split after it.
-    const QString stat = QString::fromUtf8(readAll("/proc/" + entry + "/stat"));
-    const qsizetype close = stat.lastIndexOf(u')');
-    const QString comm = stat.mid(stat.indexOf(u'(') + 1, close - stat.indexOf(u'(') - 1);
-    if (comm == name && stat.mid(close + 2).split(u' ').value(1).toLongLong() == parent) return pid;
-  }
-  return std::nullopt;
-}
 
 // A process of that name, other than the one given, whose environment
 // holds the setting (other tests may run the same program meanwhile).
@@ -69,16 +45,6 @@ std::optional<int> processNamed(const QString& name, int except, const QByteArra
     if (readAll("/proc/" + entry + "/environ").split('\0').contains(setting)) return pid;
   }
   return std::nullopt;
-}
-
-// The area of the picture with exactly that colour: the inside of a filled
-// shape, not its antialiased edge.
-QRect areaOfColour(const QImage& image, QRgb colour) {
-  QRect area;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) area |= QRect(x, y, 1, 1);
-  return area;
 }
 
 // The bounds of each connected area with exactly that colour, largest
@@ -114,141 +80,6 @@ QList<QRect> areasOfColour(const QImage& image, QRgb colour) {
   for (const auto& area : areas) result.append(area.second);
   return result;
 }
-
-class ViewerProgram : public testing::Test {
- protected:
-  void SetUp() override {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-      GTEST_SKIP() << "needs a display and a session bus (xvfb-run -a dbus-run-session)";
-    SpeechServerProcess::closeAllServers();
-    QFile::remove(settingsFile);
-  }
-  void TearDown() override {
-    if (launcher.state() != QProcess::NotRunning) {
-      launcher.kill();
-      launcher.waitForFinished();
-    }
-    if (mainProgram) ::kill(*mainProgram, SIGKILL);
-    SpeechServerProcess::closeAllServers();
-  }
-
-  // The launcher (of the stage folder unless given) on the file, with the
-  // speech server's utterances going to WAV files, Qt on the display and the
-  // further environment settings.
-  void startLauncher(const QString& file, const QString& launcherPath = stageFolder() + "/TavuViewer",
-                     const QProcessEnvironment& extra = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    environment.insert(QStringLiteral("ZLT_SPEECH_WAV_DIR"), wavFolder.path());
-    environment.insert(extra);
-    launcher.setProcessEnvironment(environment);
-    launcher.setProcessChannelMode(QProcess::ForwardedChannels);
-    launcher.start(launcherPath, {file});
-    ASSERT_TRUE(launcher.waitForStarted());
-  }
-  // The keys typed, then texts heard after them in this order, each
-  // beginning as given.
-  void pressAndHear(const QStringList& keys, const QStringList& heard) {
-    const qsizetype before = spokenTexts().size();
-    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys), 0);
-    EXPECT_TRUE(waitUntil([&] {
-      const QStringList now = spokenTexts().mid(before);
-      qsizetype at = 0;
-      for (const QString& text : heard) {
-        while (at < now.size() && !now.at(at).startsWith(text)) ++at;
-        if (at++ >= now.size()) return false;
-      }
-      return true;
-    })) << keys.join(' ').toStdString() << " gave: " << spokenTexts().mid(before).join(" | ").toStdString();
-  }
-  // The viewer on the sample map, its frame focused once the map is heard.
-  xcb_window_t startOnMap(const QString& launcherPath = stageFolder() + "/TavuViewer",
-                          const QProcessEnvironment& extra = {}) {
-    startLauncher(sourceFolder() + "/data/samples/map.svg", launcherPath, extra);
-    EXPECT_TRUE(waitUntil(
-        [&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
-    if (!mainProgram) return 0;
-    const xcb_window_t frame = frameOf(*mainProgram);
-    EXPECT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
-    focus(frame);
-    return frame;
-  }
-  static xcb_window_t frameOf(int program) {
-    launcher::MainFrameFinder finder;
-    if (!waitUntil([&] { return finder.hasViewableWindowOf(program); })) return 0;
-    return finder.viewableWindowsOf(program).front();
-  }
-  // Without a window manager a closed dialog leaves the focus nowhere.
-  static void focus(xcb_window_t window) {
-    ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(window)}), 0);
-  }
-  static void focusWindowNamed(const QString& title) {
-    QProcess search;
-    search.start("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"});
-    ASSERT_TRUE(search.waitForFinished(STEP_MS));
-    const QList<QByteArray> found = search.readAllStandardOutput().trimmed().split('\n');
-    ASSERT_EQ(found.size(), 1);
-    focus(found.front().toUInt());
-  }
-  // Alt+F4 on the frame, then the launcher's end.
-  void exitByKeys(xcb_window_t frame) {
-    focus(frame);
-    ASSERT_EQ(QProcess::execute("xdotool", {"key", "alt+F4"}), 0);
-    ASSERT_TRUE(launcher.waitForFinished(STEP_MS));
-    EXPECT_EQ(launcher.exitCode(), 0);
-    mainProgram.reset();
-  }
-  // Starts the viewer on the file and waits until it has said that it is
-  // loaded and its frame has the focus; the frame.
-  xcb_window_t startFocused(const QString& file, const QString& loaded) {
-    startLauncher(file);
-    [&] { ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); })); }();
-    launcher::MainFrameFinder finder;
-    if (!mainProgram || !waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); })) return 0;
-    const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
-    if (!waitForUtterance(wavFolder.path(), loaded, 30s)) return 0;
-    if (QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}) != 0) return 0;
-    return frame;
-  }
-  // True once the texts are heard in that order after the first before
-  // utterances; otherwise says what was heard.
-  testing::AssertionResult heardAfter(qsizetype before, const QStringList& heard) const {
-    const bool all = waitUntil([&] {
-      const QStringList now = spokenTexts().mid(before);
-      qsizetype at = -1;
-      for (const QString& text : heard)
-        if ((at = now.indexOf(text, at + 1)) < 0) return false;
-      return true;
-    });
-    if (all) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "awaited: " << heard.join(" | ").toStdString()
-                                       << "\nheard: " << spokenTexts().mid(before).join(" | ").toStdString();
-  }
-  // Keys, or a click when the point is given, then the texts heard in order.
-  testing::AssertionResult keysGive(const QStringList& keys, const QStringList& heard) const {
-    const qsizetype before = spokenTexts().size();
-    if (QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys) != 0)
-      return testing::AssertionFailure() << "xdotool key " << keys.join(' ').toStdString();
-    return heardAfter(before, heard);
-  }
-  testing::AssertionResult clickGives(const QPoint& at, const QStringList& heard) const {
-    const qsizetype before = spokenTexts().size();
-    if (QProcess::execute("xdotool", {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"}) != 0)
-      return testing::AssertionFailure() << "xdotool click";
-    return heardAfter(before, heard);
-  }
-  QStringList spokenTexts() const {
-    QStringList texts;
-    for (const Utterance& utterance : utterancesIn(wavFolder.path()))
-      if (!utterance.text.isEmpty()) texts.append(utterance.text);
-    return texts;
-  }
-
-  const QString settingsFile = QDir::homePath() + "/TAVU/TAVU_settings.txt";
-  QTemporaryDir wavFolder;
-  QProcess launcher;
-  std::optional<int> mainProgram;
-};
 
 TEST_F(ViewerProgram, ATouchedShapeIsSpokenAndShownAndClosingTheFrameEndsTheProgram) {
   AccessibleTexts accessibility;
@@ -494,74 +325,15 @@ TEST_F(ViewerProgram, SpeechCommandsMuteTestAVoiceRestoreItAndShowTheHistory) {
   EXPECT_THAT(stored, testing::HasSubstr("SpeechSpeed = 200\r\n"));
 }
 
-// A CUPS queue of this test's own, writing PDF files with cups-pdf into a
-// folder of its own; the scheduler is started when it is not running.
-class PdfQueue {
- public:
-  PdfQueue() : name(QStringLiteral("tavu_test_%1").arg(QCoreApplication::applicationPid())) {}
-  ~PdfQueue() {
-    if (!added) return;
-    QProcess::execute("lpadmin", {"-x", name});
-    QFile::remove(configuration());
-    QDir(output).removeRecursively();
-  }
-  bool add() {
-    if (!schedulerRunning()) {
-      QProcess::startDetached("cupsd", {});
-      if (!waitUntil(schedulerRunning)) return false;
-    }
-    output = "/var/spool/tavu-test/" + name;
-    if (!QDir().mkpath(output)) return false;
-    writeFile(configuration(), ("Out " + output + "\nLabel 0\n").toUtf8());
-    added = QProcess::execute("lpadmin", {"-p", name, "-v", "cups-pdf:/" + name, "-E", "-m",
-                                          "lsb/usr/cups-pdf/CUPS-PDF_opt.ppd"}) == 0;
-    return added;
-  }
-  // The one file the queue wrote, once it is whole.
-  std::optional<QString> printedFile() const {
-    std::optional<QString> file;
-    waitUntil([&] {
-      const QStringList files = QDir(output).entryList({"*.pdf"}, QDir::Files);
-      if (files.size() != 1 || QProcess::execute("pdfinfo", {QDir(output).filePath(files.front())}) != 0) return false;
-      file = QDir(output).filePath(files.front());
-      return true;
-    });
-    return file;
-  }
-
-  const QString name;
-
- private:
-  // lpstat answers 0 either way.
-  static bool schedulerRunning() {
-    QProcess lpstat;
-    lpstat.start("lpstat", {"-r"});
-    return lpstat.waitForFinished(STEP_MS) && lpstat.readAllStandardOutput().startsWith("scheduler is running");
-  }
-  QString configuration() const { return "/etc/cups/cups-pdf-" + name + ".conf"; }
-  QString output;
-  bool added = false;
-};
-
 TEST_F(ViewerProgram, CtrlPAndReturnPrintTheDrawingWithItsBarcodeOnACupsQueue) {
-  if (geteuid() != 0 || QStandardPaths::findExecutable("lpadmin").isEmpty() ||
-      !QFile::exists("/usr/lib/cups/backend/cups-pdf"))
-    GTEST_SKIP() << "needs root and CUPS with cups-pdf (tools/install-deps)";
+  if (!PdfQueue::usable()) GTEST_SKIP() << "needs root and CUPS with cups-pdf (tools/install-deps)";
   PdfQueue queue;
   ASSERT_TRUE(queue.add());
   X11Display display;
   ASSERT_TRUE(display.connected());
-  QFile::remove(QDir::homePath() + "/TAVU/default.tavu");
-  qputenv("LPDEST", queue.name.toUtf8());
-  const QString map = sourceFolder() + "/data/samples/map.svg";
-  startLauncher(map);
-  qunsetenv("LPDEST");
-  ASSERT_TRUE(waitUntil([&] { return (mainProgram = childNamed(launcher.processId(), "TavuViewerMain")).has_value(); }));
-  launcher::MainFrameFinder finder;
-  ASSERT_TRUE(waitUntil([&] { return finder.hasViewableWindowOf(*mainProgram); }));
-  const xcb_window_t frame = finder.viewableWindowsOf(*mainProgram).front();
-  ASSERT_TRUE(waitForUtterance(wavFolder.path(), "Document loaded. Title: Town map", 30s));
-  ASSERT_EQ(QProcess::execute("xdotool", {"windowfocus", "--sync", QString::number(frame)}), 0);
+  const xcb_window_t frame =
+      startPrintingTo(queue.name, sourceFolder() + "/data/samples/map.svg", "Document loaded. Title: Town map");
+  ASSERT_NE(frame, 0u);
   ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+p"}), 0);
   ASSERT_TRUE(waitUntil([&] { return QProcess::execute("xdotool", {"search", "--name", "^Print$"}) == 0; }));
   ASSERT_EQ(QProcess::execute("xdotool", {"key", "--delay", "200", "Return"}), 0);
@@ -854,6 +626,130 @@ TEST_F(ViewerFiles, AMissingHelpPageIsReportedInAMessageBox) {
   ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
   waitForDialogsClosed();
   exitAndReadSettings();
+}
+
+// Two filled shapes whose places on the screen tell how the drawing is
+// shown, and two texts.
+const QRgb SCHOOL = qRgb(0xff, 0xd2, 0x7f), TREE = qRgb(0x2e, 0x8b, 0x57);
+const QByteArray VIEW_SAMPLE =
+    "<svg xmlns='http://www.w3.org/2000/svg' width='11in' height='8.5in' viewBox='0 0 1100 850'>"
+    "<title>View sample</title>"
+    "<rect x='600' y='100' width='300' height='200' fill='#ffd27f'><title>School</title></rect>"
+    "<rect x='100' y='600' width='100' height='100' fill='#2e8b57'><title>Tree</title></rect>"
+    "<text x='100' y='150' font-family='DejaVu Sans' font-size='60'>North</text>"
+    "<text x='100' y='300' font-family='DejaVu Sans' font-size='60'>South</text>"
+    "</svg>";
+
+// Where points of the drawing lie on the screen, as its two shapes show.
+class ScreenMap {
+ public:
+  ScreenMap(const QRect& school, const QRect& tree)
+      : scaleX((school.center().x() - tree.center().x()) / (750.0 - 150.0)),
+        scaleY((school.center().y() - tree.center().y()) / (200.0 - 650.0)),
+        originX(school.center().x() - 750 * scaleX),
+        originY(school.center().y() - 200 * scaleY) {}
+  QPoint at(const QPointF& point) const {
+    return QPointF(originX + point.x() * scaleX, originY + point.y() * scaleY).toPoint();
+  }
+
+ private:
+  double scaleX, scaleY, originX, originY;
+};
+
+// The area shown in that colour once it differs from before.
+QRect changedArea(X11Display& display, QRgb colour, const QRect& before) {
+  QRect now;
+  QTest::qWaitFor([&] { return (now = areaOfColour(display.screenshot(), colour)) != before; }, STEP_MS);
+  return now;
+}
+
+// Where a point lies after zooming by factor about centre.
+QPointF zoomedAbout(const QPointF& point, const QPointF& centre, double factor) {
+  return centre + (point - centre) * factor;
+}
+
+TEST_F(ViewerProgram, ZoomPanAndFitMoveTheDrawingOnTheScreenAsTheySay) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QTemporaryDir folder;
+  const QString file = folder.filePath("view.svg");
+  writeFile(file, VIEW_SAMPLE);
+  ASSERT_NE(startFocused(file, "Document loaded. Title: View sample"), 0u);
+  const QRect school = areaOfColour(display.screenshot(), SCHOOL), tree = areaOfColour(display.screenshot(), TREE);
+  ASSERT_GT(school.width(), 50);
+
+  // PgUp: the zoom step of 1.2 about one centre, the same for both shapes.
+  ASSERT_TRUE(keysGive({"Prior"}, {"Zooming In"}));
+  const QRect zoomedSchool = changedArea(display, SCHOOL, school);
+  const QRect zoomedTree = areaOfColour(display.screenshot(), TREE);
+  EXPECT_NEAR(zoomedSchool.width(), school.width() * 1.2, 3);
+  EXPECT_NEAR(zoomedSchool.height(), school.height() * 1.2, 3);
+  const QPointF centre = (QPointF(zoomedSchool.center()) - 1.2 * QPointF(school.center())) / (1 - 1.2);
+  EXPECT_LT((zoomedAbout(tree.center(), centre, 1.2) - QPointF(zoomedTree.center())).manhattanLength(), 4);
+  EXPECT_TRUE(display.screenshot().rect().contains(centre.toPoint()));
+  // PgDn: back again.
+  ASSERT_TRUE(keysGive({"Next"}, {"Zooming out"}));
+  const QRect back = changedArea(display, SCHOOL, zoomedSchool);
+  EXPECT_LT((back.center() - school.center()).manhattanLength(), 3);
+  EXPECT_NEAR(back.width(), school.width(), 2);
+
+  // Ctrl+Left: the drawing moves left by a fifth of the view.
+  ASSERT_TRUE(keysGive({"ctrl+Left"}, {"Panning left"}));
+  const QRect panned = changedArea(display, SCHOOL, back);
+  EXPECT_LT(panned.center().x(), back.center().x() - 50);
+  EXPECT_NEAR(panned.center().y(), back.center().y(), 1);
+  EXPECT_NEAR(panned.width(), back.width(), 1);
+
+  // Ctrl+Shift+PgUp: nothing selected yet; then the touched shape fills
+  // the window's width (it is wider than the view's aspect).
+  ASSERT_TRUE(keysGive({"ctrl+shift+Prior"}, {"Nothing is selected"}));
+  ASSERT_TRUE(clickGives(panned.center(), {"School"}));
+  ASSERT_TRUE(keysGive({"ctrl+shift+Prior"}, {"Fit selection to window"}));
+  const QRect fitted = changedArea(display, SCHOOL, panned);
+  EXPECT_NEAR(double(fitted.width()) / school.width(), 1100.0 / 300, 0.15);
+
+  // The accessible zoom rectangle around the school, on the whole view.
+  ASSERT_TRUE(keysGive({"ctrl+Prior"}, {"Fit to window"}));
+  const QRect whole = changedArea(display, SCHOOL, fitted);
+  const ScreenMap map(whole, changedArea(display, TREE, QRect()));
+  ASSERT_TRUE(keysGive({"shift+Prior"}, {"Zoom Rectangle. Select 2 corners of rectangle to zoom in."}));
+  ASSERT_TRUE(clickGives(map.at({580, 80}), {"Press SPACE to confirm"}));
+  ASSERT_TRUE(keysGive({"space"}, {}));
+  ASSERT_TRUE(clickGives(map.at({920, 320}), {"Press SPACE to confirm"}));
+  ASSERT_TRUE(keysGive({"space"}, {"rectangle selected."}));
+  // 340 units across now fill what 1100 filled.
+  const QRect zoomed = changedArea(display, SCHOOL, whole);
+  EXPECT_NEAR(double(zoomed.width()) / whole.width(), 1100.0 / 340, 0.15);
+  ASSERT_TRUE(clickGives(zoomed.center(), {"School"}));
+}
+
+TEST_F(ViewerProgram, SelectTextByTwoClicksAndSaySelection) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  QTemporaryDir folder;
+  const QString file = folder.filePath("view.svg");
+  writeFile(file, VIEW_SAMPLE);
+  ASSERT_NE(startFocused(file, "Document loaded. Title: View sample"), 0u);
+  const QImage shown = display.screenshot();
+  const ScreenMap map(areaOfColour(shown, SCHOOL), areaOfColour(shown, TREE));
+  ASSERT_TRUE(keysGive({"ctrl+t"}, {"Click upper left corner of rectangle to select items."}));
+  ASSERT_TRUE(clickGives(map.at({60, 60}), {"Click bottom right corner of rectangle to select items."}));
+  ASSERT_TRUE(clickGives(map.at({500, 340}), {"elements selected: 2"}));
+  ASSERT_TRUE(keysGive({"ctrl+d"}, {"Selected nodes count: 2.  node1: text: North . node2: text: South ."}));
+}
+
+TEST_F(ViewerProgram, PagesAreSteppedThroughAndChosenInASpeakingChoice) {
+  X11Display display;
+  ASSERT_TRUE(display.connected());
+  ASSERT_NE(startFocused(sourceFolder() + "/data/samples/pages.htm", "Document loaded. Title: Town map"), 0u);
+  // View menu: Up wraps to Go To Page..., then the disabled Previous
+  // Page, then Next Page.
+  ASSERT_TRUE(keysGive({"alt+v", "Up", "Up", "Up", "Return"}, {"Document loaded. Title: Parts of a flower"}));
+  ASSERT_TRUE(keysGive({"alt+v", "Up", "Return"}, {"Combo Box Select page to jump to Selected 2"}));
+  ASSERT_TRUE(keysGive({"Up"}, {"1"}));
+  ASSERT_TRUE(keysGive({"Return"}, {"Document loaded. Title: Town map"}));
+  EXPECT_EQ(spokenTexts().count("Document loaded. Title: Town map"), 2);
+  EXPECT_EQ(spokenTexts().count("Document loaded. Title: Parts of a flower"), 1);
 }
 
 // A copy of the viewer in a folder of its own, beside the libraries that
