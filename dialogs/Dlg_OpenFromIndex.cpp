@@ -1,9 +1,9 @@
 #include "dialogs/Dlg_OpenFromIndex.h"
 
 #include <QDir>
-#include <QGridLayout>
 
 #include "barcode/BarcodeManager.h"
+#include "dialogs/DialogButtons.h"
 #include "dialogs/Dlg_File.h"
 #include "dialogs/Dlg_Message.h"
 #include "dialogs/ReadableLibrary.h"
@@ -20,7 +20,7 @@ namespace tavu {
 
 namespace {
 
-constexpr int INSET = 3, BUTTON_GAP = 5;
+constexpr int INSET = 3;
 
 }  // namespace
 
@@ -61,21 +61,13 @@ Dlg_OpenFromIndex::Dlg_OpenFromIndex(QWidget* frame, std::shared_ptr<BarcodeMana
 }
 
 QWidget* Dlg_OpenFromIndex::makeButtons() {
-  // In the dialog from the start, so that it knows its default button.
-  auto* panel = new QWidget(this);
-  auto* grid = new QGridLayout(panel);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(BUTTON_GAP);
-  auto* ok = new SButton(QStringLiteral("OK"), panel);
-  ok->setMnemonic(u'O');
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { onOK(); }); });
-  auto* cancel = new SButton(QStringLiteral("Cancel"), panel);
-  cancel->setMnemonic(u'C');
-  connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { onCancel(); }); });
-  grid->addWidget(ok, 0, 0);
-  grid->addWidget(cancel, 0, 1);
-  return panel;
+  std::vector<SButton*> made;
+  QWidget* row = makeButtonRow(*this,
+                               {{QStringLiteral("OK"), u'O', {}, [this] { onOK(); }},
+                                {QStringLiteral("Cancel"), u'C', {}, [this] { onCancel(); }}},
+                               &made);
+  made.front()->setDefault(true);
+  return row;
 }
 
 int Dlg_OpenFromIndex::edit() {
