@@ -129,6 +129,7 @@ void BarcodeManager::load() {
       keepUnreadLine(lines[number]);
     }
   }
+  if (allData.empty() && !unreadLines.isEmpty()) unreadFileError = QStringLiteral("no line is a barcode record");
 }
 
 void BarcodeManager::keepUnreadLine(const QString& line) {
@@ -147,15 +148,20 @@ void BarcodeManager::writeLibrary(const QString& path, const QString& folder) co
     throw std::runtime_error(("Can't write barcode library " + path + ": " + error).toStdString());
 }
 
-void BarcodeManager::save() const {
-  if (!unreadFileError.isEmpty())
+void BarcodeManager::refuseToOverwrite(const QString& path) const {
+  if (!unreadFileError.isEmpty() && canonicalPath(path) == canonicalPath(filePath))
     throw std::runtime_error(
-        ("Barcode library " + filePath + " was not read (" + unreadFileError + "), so it is not overwritten")
+        ("Barcode library " + path + " was not read (" + unreadFileError + "), so it is not overwritten")
             .toStdString());
+}
+
+void BarcodeManager::save() const {
+  refuseToOverwrite(filePath);
   writeLibrary(filePath, folderPath);
 }
 
 void BarcodeManager::saveAs(const QString& path) {
+  refuseToOverwrite(path);
   const QString folder = folderOf(path);
   writeLibrary(path, folder);
   filePath = path;

@@ -63,8 +63,11 @@ class BarcodeManager {
   // when the file exists but could not be read: its records would be lost.
   void save() const;
   // Writes the library to path and, when that worked, makes it the
-  // library's file; throws std::runtime_error when it cannot be written.
+  // library's file; throws std::runtime_error as save() does.
   void saveAs(const QString& path);
+  // False when the file exists but could not be opened, or holds text of
+  // which no line is a record: it is no library this program may write.
+  bool isReadable() const { return unreadFileError.isEmpty(); }
 
   // The record of a printed view: the one printed before with the same
   // document and view, or a new record with the lowest free index. Throws
@@ -99,13 +102,14 @@ class BarcodeManager {
   void keepUnreadLine(const QString& line);
   bool isIndexTaken(int index) const;
   void writeLibrary(const QString& path, const QString& folder) const;
+  void refuseToOverwrite(const QString& path) const;
   static QString folderOf(const QString& path);
 
   int maxSize;
   QString filePath;
   QString folderPath;
   std::vector<BarcodeData> allData;
-  // The error of a library file that exists but could not be read.
+  // Why a library file that exists could not be read.
   QString unreadFileError;
   // Lines of the file that gave no record, written back as they were.
   QStringList unreadLines;

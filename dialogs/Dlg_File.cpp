@@ -70,6 +70,11 @@ void Dlg_File::setFilters(const QStringList& extensions) {
   if (UIMode == MODE_CHOOSER) fileFilter = std::make_unique<MyFilter>(extensions);
 }
 
+void Dlg_File::setFiltersInEveryMode(const QStringList& extensions) {
+  setFilters(extensions);
+  desktopNameFilter = MyFilter(extensions).getDescription().trimmed();
+}
+
 bool Dlg_File::showOpenDialog(QWidget* frame, const QString& title) { return show(frame, title, Purpose::OPEN); }
 
 bool Dlg_File::showOpenDialog(QWidget* frame) {
@@ -95,6 +100,7 @@ bool Dlg_File::show(QWidget* frame, const QString& title, Purpose purpose) {
 // As the desktop offers it: the platform theme's dialog where there is one.
 bool Dlg_File::showDesktopDialog(QWidget* frame, const QString& title, Purpose purpose) {
   fileDialog = std::make_unique<QFileDialog>(frame, title);
+  if (!desktopNameFilter.isEmpty()) fileDialog->setNameFilter(desktopNameFilter);
   if (purpose == Purpose::SAVE) out().println("file to save: " + path);
   if (QFileInfo(path).isDir()) {
     out().println("FileDialog.setDirectory(" + path + ")");

@@ -36,6 +36,8 @@ class Dlg_File {
   // Extensions in lower case with their dot; the desktop's dialog lists
   // every file anyway.
   void setFilters(const QStringList& extensions);
+  // The same, and the desktop's dialog lists only those files too.
+  void setFiltersInEveryMode(const QStringList& extensions);
   // True when the user chose a file. The own chooser shows its own title.
   bool showOpenDialog(QWidget* frame, const QString& title);
   bool showOpenDialog(QWidget* frame);
@@ -63,6 +65,8 @@ class Dlg_File {
   // The last dialog shown, read after it closed.
   std::unique_ptr<QFileDialog> fileDialog;
   QString chosenFolder, chosenName;
+  // The name filter of the desktop's dialog; none lists every file.
+  QString desktopNameFilter;
 };
 
 }  // namespace tavu

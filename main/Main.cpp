@@ -248,7 +248,7 @@ void Main::openBarcodeLibrary() {
   if (Preferences::RecentBarcodeFiles.getItemCount() == 0) Preferences::RecentBarcodeFiles.add(0, DEFAULT_LIBRARY_NAME);
   const QString path = resolveInUserFolder(Preferences::RecentBarcodeFiles.getValue(0));
   out().println(" barcodePath: " + path);
-  barcodeManager = std::make_unique<BarcodeManager>(path, userHome);
+  barcodeManager = std::make_shared<BarcodeManager>(path, userHome);
 }
 
 QString Main::resolveInUserFolder(const QString& path) const {

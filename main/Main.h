@@ -204,6 +204,37 @@ class Main : public QObject, public StatusDisplay {
   // loop with status 0 about two seconds later.
   void closeApplication();
 
+  // The barcode library commands, open from index and the about box.
+  // A share in the current library: a print keeps the library it registers
+  // its pages in while the commands replace the current one.
+  std::shared_ptr<BarcodeManager> shareBarcodeManager() const { return barcodeManager; }
+  // Opens the library file unless it is the current one and puts it first
+  // in RecentBarcodeFiles; a file that is there but cannot be read is
+  // reported and changes nothing.
+  void openBarcodeLibraryFile(const QString& path);
+  // The entry of RecentBarcodeFiles (relative ones in the user folder)
+  // moves to the front; its library is loaded unless it is the current one.
+  void openRecentBarcodeLibrary(const QString& entry);
+  // Writes the library under path, which becomes its file and the first
+  // entry of RecentBarcodeFiles. Asks before replacing another file; a
+  // failure is spoken and shown. False when nothing was written.
+  bool saveBarcodeLibraryAs(const QString& path);
+
+ private:
+  void onAbout();
+  void onOpenFromIndex();
+  void onOpenBarcodeLibrary();
+  void onRecentBarcodeLibrary();
+  void onSaveBarcodeLibraryAs();
+  // Makes the library at path current unless it is; false when it cannot
+  // be read.
+  bool useBarcodeLibrary(const QString& path);
+  bool isCurrentLibrary(const QString& path) const;
+  // Every entry of the library goes, then the last one while more than
+  // trimAbove remain; then the library's entry is put first.
+  void putRecentLibraryFirst(const QString& path, std::optional<int> trimAbove);
+  QString libraryStartFolder() const;
+
  private:
   void init();
   void redirectOutput();
@@ -259,7 +290,7 @@ class Main : public QObject, public StatusDisplay {
   std::unique_ptr<MyDropTarget> dropTargetListener;
   std::shared_ptr<KestoUserAgent> userAgent;
   std::unique_ptr<KestoDocument> svgDocument;
-  std::unique_ptr<BarcodeManager> barcodeManager;
+  std::shared_ptr<BarcodeManager> barcodeManager;
   std::unique_ptr<MultiPagesDocument> multiPagesDocument;
   std::unique_ptr<StatusBarField> statusBarField;
 

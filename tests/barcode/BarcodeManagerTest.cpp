@@ -274,6 +274,33 @@ TEST_F(BarcodeManagerTest, AFailedWriteLeavesTheOldFileAndTheLibraryPath) {
   EXPECT_EQ(BarcodeManager(library(), folder).getCount(), 21);
 }
 
+// A file that is there but gives no library is never written over; a copy
+// elsewhere is a library again.
+TEST_F(BarcodeManagerTest, AFileThatIsNoLibraryIsNeverOverwritten) {
+  const QByteArray notes = "Shopping list\r\nbread, milk\r\n";
+  test::writeFile(library(), notes);
+  BarcodeManager manager(library(), folder);
+  EXPECT_FALSE(manager.isReadable());
+  EXPECT_EQ(manager.makeBarcodeData(document("plan.svg"), viewPort, printPort).getIndex(), 1);
+  EXPECT_THROW(manager.save(), std::runtime_error);
+  EXPECT_THROW(manager.saveAs(folder + "/../TAVU/default.tavu"), std::runtime_error);
+  EXPECT_EQ(test::readAll(library()), notes);
+  EXPECT_EQ(manager.getFilePath(), library());
+
+  const QString copy = folder + "/copy.tavu";
+  manager.saveAs(copy);
+  EXPECT_TRUE(manager.isReadable());
+  manager.save();
+  EXPECT_EQ(BarcodeManager(copy, folder).getIndexArray(), std::vector<int>{1});
+  EXPECT_EQ(test::readAll(library()), notes);
+}
+
+TEST_F(BarcodeManagerTest, MissingAndEmptyFilesAreLibraries) {
+  EXPECT_TRUE(BarcodeManager(library(), folder).isReadable());
+  test::writeFile(library(), "");
+  EXPECT_TRUE(BarcodeManager(library(), folder).isReadable());
+}
+
 // A file that is there but cannot be read may hold any number of records:
 // saving over it would lose them all. Root reads every file, so as root the
 // library is opened by another user, for whom only the folder is open.

@@ -32,7 +32,7 @@ class FileCommands : public MainFixture {
     QTimer::singleShot(0, [name] {
       auto* chooser = dynamic_cast<Dlg_FileSpeaking*>(QApplication::activeModalWidget());
       ASSERT_NE(chooser, nullptr);
-      if (name.isEmpty()) return chooser->reject();
+      if (name.isEmpty()) return static_cast<QDialog*>(chooser)->reject();
       chooser->getFileField().setText(name);
       chooser->execSelection();
     });

@@ -145,6 +145,60 @@ TEST_F(ViewerProgram, ATouchedShapeIsSpokenAndShownAndClosingTheFrameEndsTheProg
               testing::HasSubstr("RecentFiles = \"" + canonicalPath(map).toStdString() + "\""));
 }
 
+// The barcode library by keyboard: a page opened by its index at its
+// printed view, the library saved under a new name, opened again, the
+// recent list edited, and the about box.
+TEST_F(ViewerProgram, LibraryCommandsOpenAPageByItsIndexAndKeepTheRecentLibraries) {
+  const QString userFolder = QDir::homePath() + "/TAVU";
+  const QString flower = canonicalPath(sourceFolder() + "/data/samples/flower.svg");
+  const QByteArray record = "<BarcodeData coderange=\"20\" index=\"1\" path=\"" + flower.toUtf8() +
+                            "\" x=\"0.0\" y=\"0.0\" width=\"100.0\" height=\"100.0\" px=\"0.75\" py=\"0.5\" "
+                            "pwidth=\"10.0\" pheight=\"7.75\" title=\"\" description=\"\"/>\r\n";
+  writeFile(userFolder + "/default.tavu", record);
+  writeFile(settingsFile, "RecentBarcodeFiles = \"default.tavu,zeta.tavu,alpha.tavu\"\r\n");
+  const xcb_window_t frame = startOnMap();
+  ASSERT_NE(frame, 0u);
+
+  pressAndHear({"ctrl+i"}, {"Combo Box Index Selected 1"});
+  pressAndHear(QStringList(4, "Tab"),
+               {"Combo Box library Selected default.tavu", "Button: Change Library", "Button: OK", "Button: Cancel"});
+  pressAndHear({"Tab", "Return"}, {"Combo Box Index Selected 1", "Document loaded. Title: Parts of a flower"});
+
+  const auto shown = [](const QString& title) {
+    return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}) == 0;
+  };
+  // A file question: its name typed into the dialog of that title.
+  const auto answer = [&](const QStringList& keys, const QString& title, const QString& name) {
+    focus(frame);
+    ASSERT_EQ(QProcess::execute("xdotool", QStringList{"key", "--delay", "100"} + keys), 0);
+    ASSERT_TRUE(waitUntil([&] { return shown(title); }));
+    focusWindowNamed(title);
+    ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "50", name}), 0);
+    ASSERT_EQ(QProcess::execute("xdotool", {"key", "Return"}), 0);
+    ASSERT_TRUE(waitUntil([&] { return !shown(title); }));
+  };
+  answer({"alt+b", "s"}, "Save File", "copy");
+  ASSERT_TRUE(waitUntil([&] { return QFile::exists(userFolder + "/copy.tavu"); }));
+  EXPECT_EQ(readAll(userFolder + "/copy.tavu"), record);
+  answer({"alt+b", "o"}, "Open File", "default.tavu");
+
+  focus(frame);
+  pressAndHear({"alt+b", "r"}, {"List: recent files,selected: default.tavu"});
+  pressAndHear({"Down"}, {"zeta.tavu"});
+  pressAndHear({"Delete"}, {"default.tavu"});
+  pressAndHear({"Return"}, {});
+  ASSERT_TRUE(waitUntil([&] { return !shown("Select From the List"); }));
+
+  focus(frame);
+  pressAndHear({"alt+h", "a"}, {"Version: 1.2.2 (January 26, 2006)"});
+  pressAndHear({"Tab"}, {"Button: Close"});
+  pressAndHear({"Escape", "space"}, {"Selection mode"});
+  exitByKeys(frame);
+  EXPECT_THAT(readAll(settingsFile).toStdString(),
+              testing::HasSubstr("RecentBarcodeFiles = \"default.tavu,copy.tavu,alpha.tavu\"\r\n"));
+  EXPECT_EQ(readAll(userFolder + "/default.tavu"), record);
+}
+
 // The menus by keyboard, heard as the user hears them, then the exit by
 // its accelerator.
 TEST_F(ViewerProgram, TheMenusSpeakTheirItemsWithTheirAcceleratorsAndAltF4EndsTheProgram) {

@@ -1,4 +1,4 @@
-// Draws the toolbar and cursor pictures of the main frame into
+// Draws the toolbar, cursor and about-box pictures of the main frame into
 // main/images/ (run by hand; the pictures are committed):
 //   build/tools/draw_pictures main/images
 #include <QDir>
@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int BUTTON = 24, CURSOR = 32;
+constexpr QSize BUTTON(24, 24), CURSOR(32, 32), SPLASH(360, 200);
 
 struct Picture {
   const char* path;
-  int size;
+  QSize size;
   std::function<void(QPainter&)> draw;
 };
 
@@ -125,6 +125,35 @@ void cursorFind(QPainter& p) {
   outlined(p, glass, 2);
 }
 
+// The about box: a sheet of raised dots and a finger touching it, under
+// the program's name.
+void splash(QPainter& p) {
+  p.fillRect(QRectF(0, 0, SPLASH.width(), SPLASH.height()), QColor(250, 247, 238));
+  p.setPen(pen(QColor(120, 110, 90), 1.5));
+  p.setBrush(Qt::white);
+  p.drawRect(QRectF(24, 70, 200, 110));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(60, 60, 60));
+  for (int row = 0; row < 5; ++row)
+    for (int column = 0; column < 16; ++column)
+      if ((row * 7 + column * 3) % 5 != 0) p.drawEllipse(QPointF(40 + column * 11.5, 90 + row * 18), 2.5, 2.5);
+  QPainterPath finger;
+  finger.moveTo(250, 200);
+  finger.cubicTo(245, 160, 205, 150, 196, 126);
+  finger.cubicTo(190, 110, 214, 108, 222, 124);
+  finger.cubicTo(236, 112, 262, 120, 276, 140);
+  finger.lineTo(300, 200);
+  p.setPen(pen(QColor(110, 70, 40), 2));
+  p.setBrush(QColor(240, 200, 165));
+  p.drawPath(finger);
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setPixelSize(34);
+  font.setBold(true);
+  p.setFont(font);
+  p.setPen(QColor(30, 60, 120));
+  p.drawText(QRectF(0, 10, SPLASH.width(), 50), Qt::AlignCenter, QStringLiteral("TAVU Viewer"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,9 +178,10 @@ int main(int argc, char** argv) {
       {"cursors/cursorSelectText.png", CURSOR, cursorSelectText},
       {"cursors/cursorSelectElements.png", CURSOR, cursorSelectElements},
       {"cursors/cursorFind.png", CURSOR, cursorFind},
+      {"TavuViewer_splash.png", SPLASH, splash},
   };
   for (const Picture& picture : pictures) {
-    QImage image(picture.size, picture.size, QImage::Format_ARGB32);
+    QImage image(picture.size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
