@@ -16,11 +16,11 @@ namespace {
 
 constexpr int BUTTON_GAP = 5;
 
-SButton* makeButton(const DialogButton& spec, QWidget* parent) {
-  auto* button = spec.descriptionKey.isEmpty() ? new SButton(spec.key, parent)
-                                               : new SButton(spec.key, spec.descriptionKey, parent);
-  button->setText(withMnemonic(L::get(L::BUTTON, spec.key), spec.mnemonic));
-  QObject::connect(button, &QPushButton::clicked, button, [action = spec.action] { guarded(action); });
+SButton* makeButton(const DialogButton& buttonSpec, QWidget* parent) {
+  auto* button = buttonSpec.descriptionKey.isEmpty() ? new SButton(buttonSpec.key, parent)
+                                               : new SButton(buttonSpec.key, buttonSpec.descriptionKey, parent);
+  button->setText(withMnemonic(L::get(L::BUTTON, buttonSpec.key), buttonSpec.mnemonic));
+  QObject::connect(button, &QPushButton::clicked, button, [action = buttonSpec.action] { guarded(action); });
   return button;
 }
 
@@ -33,8 +33,8 @@ QWidget* makeButtonRow(QDialog& dialog, const std::vector<DialogButton>& buttons
   grid->setHorizontalSpacing(BUTTON_GAP);
   std::vector<SButton*> all;
   int widest = 0;
-  for (const DialogButton& spec : buttons) {
-    all.push_back(makeButton(spec, row));
+  for (const DialogButton& buttonSpec : buttons) {
+    all.push_back(makeButton(buttonSpec, row));
     widest = std::max(widest, all.back()->sizeHint().width());
   }
   for (int column = 0; column < int(all.size()); ++column) {

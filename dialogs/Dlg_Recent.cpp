@@ -55,12 +55,12 @@ QWidget* Dlg_Recent::makeButtons() {
                             {"Cancel", u'C', &Dlg_Recent::cancel},
                             {"Delete", u'D', &Dlg_Recent::deleteSelectedItem}};
   int row = 0;
-  for (const Button& spec : buttons) {
-    auto* button = new SButton(QString::fromLatin1(spec.key), panel);
-    button->setMnemonic(spec.mnemonic);
+  for (const Button& buttonSpec : buttons) {
+    auto* button = new SButton(QString::fromLatin1(buttonSpec.key), panel);
+    button->setMnemonic(buttonSpec.mnemonic);
     button->setDefault(row == 0);
     connect(button, &QPushButton::clicked, this,
-            [this, action = spec.action] { guarded([this, action] { (this->*action)(); }); });
+            [this, action = buttonSpec.action] { guarded([this, action] { (this->*action)(); }); });
     grid->addWidget(button, row++, 0);
   }
   return panel;

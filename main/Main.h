@@ -252,7 +252,7 @@ class Main : public QObject, public StatusDisplay {
   AFrame* createFrame(bool undecorated);
   QWidget* makeStatusBar();
   void makeMenuBar();
-  SMenu* makeMenu(const MenuSpec& spec);
+  SMenu* makeMenu(const MenuSpec& menuSpec);
   void addMenuItem(QAction* item, const QKeySequence& accelerator, void (Main::*command)(), QMenu* menu);
   void makeRecentFilesMenu(QMenu* menu);
   QToolBar* createToolBar();

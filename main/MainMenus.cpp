@@ -75,7 +75,7 @@ QString fileNameOf(const QString& entry) { return entry.mid(entry.lastIndexOf(u'
 
 void Main::makeMenuBar() {
   menuBar = new QMenuBar;
-  for (const MenuSpec& spec : getMenuTable()) menuBar->addMenu(makeMenu(spec));
+  for (const MenuSpec& menuSpec : getMenuTable()) menuBar->addMenu(makeMenu(menuSpec));
   miNextPage = getMenuItem(QStringLiteral("Next Page"));
   miPrevPage = getMenuItem(QStringLiteral("Previous Page"));
   miGoToPage = getMenuItem(QStringLiteral("Go To Page..."));
@@ -86,10 +86,10 @@ void Main::makeMenuBar() {
   miFrameMaximize = getMenuItem(QStringLiteral("Maximize"));
 }
 
-SMenu* Main::makeMenu(const MenuSpec& spec) {
-  auto* menu = new SMenu(QString::fromLatin1(spec.key), menuBar);
-  menu->setMnemonic(spec.mnemonic);
-  for (const MenuItemSpec& entry : spec.items) {
+SMenu* Main::makeMenu(const MenuSpec& menuSpec) {
+  auto* menu = new SMenu(QString::fromLatin1(menuSpec.key), menuBar);
+  menu->setMnemonic(menuSpec.mnemonic);
+  for (const MenuItemSpec& entry : menuSpec.items) {
     const QString key = QString::fromLatin1(entry.key);
     switch (entry.kind) {
       case MenuItemSpec::SEPARATOR:
@@ -149,15 +149,15 @@ QToolBar* Main::createToolBar() {
   auto* bar = new QToolBar;
   bar->setMovable(false);
   bar->setFloatable(false);
-  for (const ToolBarButton& spec : TOOLBAR) {
-    if (!spec.key) {
+  for (const ToolBarButton& tool : TOOLBAR) {
+    if (!tool.key) {
       auto* gap = new QWidget;
       gap->setFixedSize(TOOLBAR_GAP, TOOLBAR_GAP);
       bar->addWidget(gap);
       continue;
     }
-    QToolButton* button = makeButton(L::get(L::BUTTON, QString::fromLatin1(spec.key)), QString::fromLatin1(spec.picture));
-    QAction* command = getMenuItem(QString::fromLatin1(spec.menuItem));
+    QToolButton* button = makeButton(L::get(L::BUTTON, QString::fromLatin1(tool.key)), QString::fromLatin1(tool.picture));
+    QAction* command = getMenuItem(QString::fromLatin1(tool.menuItem));
     button->setEnabled(command->isEnabled());
     connect(command, &QAction::changed, button, [button, command] { button->setEnabled(command->isEnabled()); });
     connect(button, &QToolButton::clicked, command, &QAction::trigger);

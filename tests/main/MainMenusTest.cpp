@@ -51,16 +51,16 @@ TEST_F(MainMenus, TheMenuBarIsBuiltFromItsTable) {
   const std::vector<Main::MenuSpec>& table = Main::getMenuTable();
   ASSERT_EQ(size_t(titles.size()), table.size());
   for (size_t m = 0; m < table.size(); ++m) {
-    const Main::MenuSpec& spec = table[m];
-    const QString caption = L::get(L::MENU, spec.key);
-    ASSERT_TRUE(caption.contains(QChar(spec.mnemonic), Qt::CaseInsensitive)) << spec.key;
-    EXPECT_EQ(titles[qsizetype(m)]->text(), withMnemonic(caption, spec.mnemonic));
+    const Main::MenuSpec& menuSpec = table[m];
+    const QString caption = L::get(L::MENU, menuSpec.key);
+    ASSERT_TRUE(caption.contains(QChar(menuSpec.mnemonic), Qt::CaseInsensitive)) << menuSpec.key;
+    EXPECT_EQ(titles[qsizetype(m)]->text(), withMnemonic(caption, menuSpec.mnemonic));
     const QList<QAction*> items = titles[qsizetype(m)]->menu()->actions();
-    ASSERT_EQ(size_t(items.size()), spec.items.size()) << spec.key;
-    for (size_t i = 0; i < spec.items.size(); ++i) {
-      const Main::MenuItemSpec& entry = spec.items[i];
+    ASSERT_EQ(size_t(items.size()), menuSpec.items.size()) << menuSpec.key;
+    for (size_t i = 0; i < menuSpec.items.size(); ++i) {
+      const Main::MenuItemSpec& entry = menuSpec.items[i];
       const QAction* item = items[qsizetype(i)];
-      SCOPED_TRACE(std::string(spec.key) + " > " + (entry.key ? entry.key : "separator"));
+      SCOPED_TRACE(std::string(menuSpec.key) + " > " + (entry.key ? entry.key : "separator"));
       EXPECT_EQ(item->isSeparator(), entry.kind == Main::MenuItemSpec::SEPARATOR);
       if (item->isSeparator()) continue;
       const QString itemCaption = L::get(L::MENU, entry.key);
@@ -126,8 +126,8 @@ TEST_F(MainMenus, TheToolBarButtonsShowTheirPicturesAndFollowTheirCommands) {
     EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
     // Its menu item has the same caption, but for the case of a letter.
     const QAction* item = nullptr;
-    for (const Main::MenuSpec& spec : Main::getMenuTable())
-      for (const Main::MenuItemSpec& entry : spec.items)
+    for (const Main::MenuSpec& menuSpec : Main::getMenuTable())
+      for (const Main::MenuItemSpec& entry : menuSpec.items)
         if (entry.key && button->toolTip().compare(entry.key, Qt::CaseInsensitive) == 0)
           item = main->getMenuItem(entry.key);
     ASSERT_NE(item, nullptr) << button->toolTip().toStdString();
