@@ -29,7 +29,7 @@ class BarcodeCommands : public MainFixture {
     start();
   }
   void TearDown() override {
-    for (const QString& name : {"default.tavu", "near.tavu", "classes/deep.tavu", "notes.tavu", "copy.tavu"})
+    for (const char* name : {"default.tavu", "near.tavu", "classes/deep.tavu", "notes.tavu", "copy.tavu"})
       QFile::remove(userFolder() + u'/' + name);
   }
   // A library file holding one record of that index.

@@ -64,11 +64,15 @@ TEST_F(MainMenus, TheMenuBarIsBuiltFromItsTable) {
       EXPECT_EQ(item->isSeparator(), entry.kind == Main::MenuItemSpec::SEPARATOR);
       if (item->isSeparator()) continue;
       const QString itemCaption = L::get(L::MENU, entry.key);
-      if (entry.mnemonic) EXPECT_TRUE(itemCaption.contains(QChar(entry.mnemonic), Qt::CaseInsensitive));
+      if (entry.mnemonic) {
+        EXPECT_TRUE(itemCaption.contains(QChar(entry.mnemonic), Qt::CaseInsensitive));
+      }
       EXPECT_EQ(item->text(), withMnemonic(itemCaption, entry.mnemonic));
       EXPECT_EQ(item->shortcut(), entry.accelerator);
       EXPECT_EQ(item->isCheckable(), entry.kind == Main::MenuItemSpec::CHECK_BOX || entry.kind == Main::MenuItemSpec::RADIO);
-      if (entry.checked) EXPECT_EQ(item->isChecked(), entry.checked());
+      if (entry.checked) {
+        EXPECT_EQ(item->isChecked(), entry.checked());
+      }
       // The page commands wait for a page index, Restore while the
       // accessibility mode is on.
       const bool pageCommand = QStringList{"Next Page", "Previous Page", "Go To Page..."}.contains(entry.key);
