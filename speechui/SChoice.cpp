@@ -2,6 +2,7 @@
 
 #include "speech/Speech.h"
 #include "speechui/Guarded.h"
+#include "speechui/SFocusListener.h"
 #include "util/L.h"
 
 namespace tavu {
@@ -26,7 +27,7 @@ QString SChoice::selectedText() const {
 
 void SChoice::focusInEvent(QFocusEvent* event) {
   QComboBox::focusInEvent(event);
-  guarded([this] {
+  if (SFocusListener::isFocusChange(*this)) guarded([this] {
     Speech::sayAndDisplay(L::get(L::UI_DESCRIPTION, QStringLiteral("Combo Box")) + u' ' + desc + u' ' +
                           L::get(L::UI_DESCRIPTION, QStringLiteral("Selected")) + u' ' + selectedText());
   });

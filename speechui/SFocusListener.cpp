@@ -43,7 +43,9 @@ QString SFocusListener::describe(const QWidget* component) {
 void SFocusListener::focusGained(const QWidget* component) { Speech::sayAndDisplay(describe(component)); }
 
 bool SFocusListener::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) guarded([&] { focusGained(qobject_cast<QWidget*>(watched)); });
+  const auto* component = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::FocusIn && component && isFocusChange(*component))
+    guarded([&] { focusGained(component); });
   return false;
 }
 

@@ -2,8 +2,7 @@
 
 #include <QObject>
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace tavu {
 
@@ -16,6 +15,10 @@ class SFocusListener : public QObject {
 
   // The announcement for the widget that gained the focus.
   static QString describe(const QWidget* component);
+  // False for the focus-in a dialog sends its focus widget as it shows,
+  // before its window is active: the activation's focus-in follows, and a
+  // focus change is spoken once.
+  static bool isFocusChange(const QWidget& component) { return component.hasFocus(); }
   void focusGained(const QWidget* component);
 
  protected:

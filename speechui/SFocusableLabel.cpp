@@ -2,6 +2,7 @@
 
 #include "speech/Speech.h"
 #include "speechui/Guarded.h"
+#include "speechui/SFocusListener.h"
 
 namespace tavu {
 
@@ -13,7 +14,7 @@ SFocusableLabel::SFocusableLabel(const QString& text, QWidget* parent) : QLabel(
 
 void SFocusableLabel::focusInEvent(QFocusEvent* event) {
   QLabel::focusInEvent(event);
-  guarded([&] { Speech::sayAndDisplay(text()); });
+  if (SFocusListener::isFocusChange(*this)) guarded([&] { Speech::sayAndDisplay(text()); });
 }
 
 }  // namespace tavu

@@ -5,6 +5,7 @@
 
 #include "speech/Speech.h"
 #include "speechui/Guarded.h"
+#include "speechui/SFocusListener.h"
 
 namespace tavu {
 
@@ -47,7 +48,7 @@ QSize STextArea::sizeHint() const {
 
 void STextArea::focusInEvent(QFocusEvent* event) {
   QPlainTextEdit::focusInEvent(event);
-  guarded([this] {
+  if (SFocusListener::isFocusChange(*this)) guarded([this] {
     Speech::sayUnbuffered(desc + toPlainText());
     Speech::display(toPlainText());
   });

@@ -4,6 +4,7 @@
 
 #include "speech/Speech.h"
 #include "speechui/Guarded.h"
+#include "speechui/SFocusListener.h"
 #include "util/L.h"
 
 namespace tavu {
@@ -40,7 +41,7 @@ QSize STextField::sizeHint() const {
 // Selecting the text moves the caret: its echo, said first, gives way to
 // the announcement.
 void STextField::focusInEvent(QFocusEvent* event) {
-  guarded([this] {
+  if (SFocusListener::isFocusChange(*this)) guarded([this] {
     isFocused = true;
     selectAll();
     prefix = desc.isEmpty() ? desc : desc + QStringLiteral(": ");

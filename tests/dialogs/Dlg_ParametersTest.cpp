@@ -125,6 +125,19 @@ TEST_F(ParameterDialog, EachOpeningShowsTheCurrentValues) {
   EXPECT_EQ(pointerSize.getEditor()->getValue(), "30");
 }
 
+// The dialog's own focus-in as it shows, before its activation, is no
+// focus change.
+TEST_F(ParameterDialog, OpeningSpeaksTheFirstRowOnce) {
+  ParameterInt pointerSize("PointerSize", "Pointer Size", 10, 1, 100);
+  ParameterInt cursorSize("CursorSize", "Cursor Size", 20, 1, 100);
+  Dlg_Parameters dialog(nullptr, {&pointerSize, &cursorSize}, "Two");
+  said();
+  open(dialog);
+  auto* first = static_cast<ParameterIntEditor*>(pointerSize.getEditor())->getTextField();
+  EXPECT_TRUE(QTest::qWaitFor([first] { return first->hasFocus(); }));
+  EXPECT_EQ(said(), QStringList{"Pointer Size: 10"});
+}
+
 TEST_F(ParameterDialog, OkWithAWordInANumberRowCommitsNothingAndGoesToThatRow) {
   ParameterString folder("LastOpenFolder", "Last Open Folder", "old");
   ParameterInt pointerSize("PointerSize", "Pointer Size", 10, 1, 100);

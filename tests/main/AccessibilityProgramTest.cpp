@@ -1,7 +1,7 @@
 // The accessibility hooks in the viewer as a user meets them: the print
 // dialog spoken only while the setting asks for it, the viewer's own
-// speaking dialogs heard once per focus change, and Shift+Space kept out
-// of its text fields.
+// speaking dialogs heard once per focus change, Qt's file dialog spoken as
+// its name is typed, and Shift+Space kept out of its text fields.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -32,10 +32,14 @@ class ViewerAccessibility : public ViewerProgram {
       texts.append(line.captured(1));
     return texts;
   }
+  // True once the hooks have spoken a text that matches.
+  static bool hooksSpeak(const QString& pattern) {
+    return waitUntil([&] { return !spokenByTheHooks().filter(QRegularExpression(pattern)).isEmpty(); });
+  }
   // The viewer on the map with the print dialog spoken or not, once its
   // hooks listen.
-  xcb_window_t startWithHooks(bool speakPrintDialog) {
-    writeFile(settingsFile, speakPrintDialog ? "SpeakPrintDialog = on\r\n" : "SpeakPrintDialog = off\r\n");
+  xcb_window_t startWithHooks(bool speakPrintDialog, const QByteArray& furtherSettings = {}) {
+    writeFile(settingsFile, (speakPrintDialog ? "SpeakPrintDialog = on\r\n" : "SpeakPrintDialog = off\r\n") + furtherSettings);
     const xcb_window_t frame = startOnMap();
     EXPECT_TRUE(waitUntil([] { return speechLog().contains("starting MSAA message loop"); })) << speechLog().toStdString();
     return frame;
@@ -45,9 +49,10 @@ class ViewerAccessibility : public ViewerProgram {
     waitUntil([&] { return std::ranges::any_of(spokenTexts().mid(before), [&](const QString& text) { return text.endsWith(end); }); });
     return spokenTexts().mid(before);
   }
-  static bool printDialogShown() {
-    return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^Print$"}) == 0;
+  static bool windowShown(const QString& title) {
+    return QProcess::execute("xdotool", {"search", "--onlyvisible", "--name", "^" + title + "$"}) == 0;
   }
+  static bool printDialogShown() { return windowShown("Print"); }
   // Ctrl+P, then Tab and Escape in the print dialog; the texts heard until
   // it closed.
   QStringList tabThroughThePrintDialog(xcb_window_t frame) {
@@ -116,12 +121,14 @@ TEST_F(ViewerAccessibility, NothingOfThePrintDialogIsSpokenWhileItsSettingIsOff)
   exitByKeys(frame);
 }
 
-// The print dialog opened after Page Setup tells when the hooks have
-// handled every event of Page Setup: they spoke none of them.
+// From its opening on. The print dialog opened after Page Setup tells
+// when the hooks have handled every event of Page Setup: they spoke none
+// of them.
 TEST_F(ViewerAccessibility, EachFocusChangeInPageSetupIsSpokenOnceByTheDialogItself) {
   const xcb_window_t frame = startWithHooks(true);
   ASSERT_NE(frame, 0u);
-  const QStringList rows = {"Page Height: 11.0",
+  const QStringList rows = {"Page Width: 8.5",
+                            "Page Height: 11.0",
                             "CheckBox: Landscape, checked",
                             "Left Margin: 0.75",
                             "Right Margin: 0.25",
@@ -132,19 +139,35 @@ TEST_F(ViewerAccessibility, EachFocusChangeInPageSetupIsSpokenOnceByTheDialogIts
                             "CheckBox: Printer Text As Pattern, unchecked",
                             "Button: Cancel",
                             "Button: OK"};
-  pressAndHear({"alt+f", "g"}, {"Page Width: 8.5"});
   const qsizetype before = spokenTexts().size();
-  pressAndHear(QStringList(rows.size(), "Tab"), rows);
+  pressAndHear({"alt+f", "g"}, {rows.front()});
+  pressAndHear(QStringList(rows.size() - 1, "Tab"), rows.mid(1));
   pressAndHear({"Escape"}, {});
   hearThePrintDialog(frame);
 
   const QStringList heard = spokenTexts().mid(before);
+  const qsizetype opened = heard.indexOf(rows.front());
   const qsizetype printDialog = heard.indexOf(QRegularExpression(".* combo box $"));
-  ASSERT_GE(printDialog, rows.size()) << heard.join(" | ").toStdString();
-  EXPECT_EQ(heard.mid(0, printDialog).join(" | ").toStdString(), rows.join(" | ").toStdString());
+  ASSERT_GE(opened, 0) << heard.join(" | ").toStdString();
+  ASSERT_GE(printDialog, opened + rows.size()) << heard.join(" | ").toStdString();
+  EXPECT_EQ(heard.mid(opened, printDialog - opened).join(" | ").toStdString(), rows.join(" | ").toStdString());
   const QStringList byTheHooks = spokenByTheHooks();
   ASSERT_FALSE(byTheHooks.isEmpty());
   EXPECT_TRUE(byTheHooks.front().endsWith(" combo box ")) << byTheHooks.join(" | ").toStdString();
+  exitByKeys(frame);
+}
+
+TEST_F(ViewerAccessibility, TypingInTheQtFileDialogsNameFieldSpeaksItsFocusAndItsValue) {
+  const xcb_window_t frame = startWithHooks(false, "FileDialogMode = \"Qt\"\r\n");
+  ASSERT_NE(frame, 0u);
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "ctrl+o"}), 0);
+  ASSERT_TRUE(waitUntil([] { return windowShown("Open File"); }));
+  ASSERT_TRUE(hooksSpeak("^File name: text")) << spokenByTheHooks().join(" | ").toStdString();
+  ASSERT_EQ(QProcess::execute("xdotool", {"type", "--delay", "100", "zq"}), 0);
+  EXPECT_TRUE(hooksSpeak("^File name: text .*value: zq")) << spokenByTheHooks().join(" | ").toStdString();
+  // The first closes the name completer's list.
+  ASSERT_EQ(QProcess::execute("xdotool", {"key", "--delay", "100", "Escape", "Escape"}), 0);
+  EXPECT_TRUE(waitUntil([] { return !windowShown("Open File"); }));
   exitByKeys(frame);
 }
 
