@@ -656,6 +656,17 @@ class ScreenMap {
   double scaleX, scaleY, originX, originY;
 };
 
+// The viewer on the view sample, written into a folder of the test's own.
+class ViewOfSample : public ViewerProgram {
+ protected:
+  xcb_window_t startOnViewSample() {
+    const QString file = folder.filePath("view.svg");
+    writeFile(file, VIEW_SAMPLE);
+    return startFocused(file, "Document loaded. Title: View sample");
+  }
+  QTemporaryDir folder;
+};
+
 // The area shown in that colour once it differs from before.
 QRect changedArea(X11Display& display, QRgb colour, const QRect& before) {
   QRect now;
@@ -668,13 +679,10 @@ QPointF zoomedAbout(const QPointF& point, const QPointF& centre, double factor) 
   return centre + (point - centre) * factor;
 }
 
-TEST_F(ViewerProgram, ZoomPanAndFitMoveTheDrawingOnTheScreenAsTheySay) {
+TEST_F(ViewOfSample, ZoomPanAndFitMoveTheDrawingOnTheScreenAsTheySay) {
   X11Display display;
   ASSERT_TRUE(display.connected());
-  QTemporaryDir folder;
-  const QString file = folder.filePath("view.svg");
-  writeFile(file, VIEW_SAMPLE);
-  ASSERT_NE(startFocused(file, "Document loaded. Title: View sample"), 0u);
+  ASSERT_NE(startOnViewSample(), 0u);
   const QRect school = areaOfColour(display.screenshot(), SCHOOL), tree = areaOfColour(display.screenshot(), TREE);
   ASSERT_GT(school.width(), 50);
 
@@ -723,13 +731,10 @@ TEST_F(ViewerProgram, ZoomPanAndFitMoveTheDrawingOnTheScreenAsTheySay) {
   ASSERT_TRUE(clickGives(zoomed.center(), {"School"}));
 }
 
-TEST_F(ViewerProgram, SelectTextByTwoClicksAndSaySelection) {
+TEST_F(ViewOfSample, SelectTextByTwoClicksAndSaySelection) {
   X11Display display;
   ASSERT_TRUE(display.connected());
-  QTemporaryDir folder;
-  const QString file = folder.filePath("view.svg");
-  writeFile(file, VIEW_SAMPLE);
-  ASSERT_NE(startFocused(file, "Document loaded. Title: View sample"), 0u);
+  ASSERT_NE(startOnViewSample(), 0u);
   const QImage shown = display.screenshot();
   const ScreenMap map(areaOfColour(shown, SCHOOL), areaOfColour(shown, TREE));
   ASSERT_TRUE(keysGive({"ctrl+t"}, {"Click upper left corner of rectangle to select items."}));
