@@ -12,7 +12,7 @@ class KestoCanvas::ACanvasUserAgent : public svg::CanvasUserAgent {
  public:
   using CanvasUserAgent::CanvasUserAgent;
   void setSVGCursor(const QCursor&) override {}
-  void handleElement(const QDomElement&, const QString&) override {}
+  void handleElement(const DomElement&, const QString&) override {}
 };
 
 }  // namespace tavu

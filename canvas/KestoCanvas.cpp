@@ -96,7 +96,7 @@ void KestoCanvas::setGraphicsNode(std::unique_ptr<svg::RootGraphicsNode> tree,
   }
 }
 
-void KestoCanvas::readViewBox(const QDomElement& root) {
+void KestoCanvas::readViewBox(const DomElement& root) {
   const QString attribute = root.attribute(QStringLiteral("viewBox"));
   out().println("viewbox: " + attribute);
   // A viewBox that the toolkit rejects counts as none.

@@ -3,7 +3,7 @@
 #include "canvas/ATextChunk.h"
 #include "svg/SVGCanvas.h"
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QList>
 #include <QRect>
 #include <QRectF>
@@ -91,22 +91,22 @@ class KestoCanvas : public svg::SVGCanvas {
 
   // Descriptions.
   // The text spoken for a touch; none for a null element.
-  std::optional<QString> getElementDescription(const QDomElement& element) const;
+  std::optional<QString> getElementDescription(const DomElement& element) const;
   // The title and desc of the element or of its nearest ancestor that has
   // one.
-  QString getFullDescription(const QDomElement& element) const;
+  QString getFullDescription(const DomElement& element) const;
   // The report of the whole selection.
   QString getDescription() const;
   // Appends every descendant element with an SVG title child, in pre-order.
-  static void getElementsWithTitle(const QDomElement& element, QList<QDomElement>& list);
+  static void getElementsWithTitle(const DomElement& element, QList<DomElement>& list);
 
   // Elements and nodes.
   // The element of the node or of its nearest ancestor that has one.
-  QDomElement getElement(const svg::GraphicsNode* node) const;
-  svg::GraphicsNode* getGraphicsNode(const QDomElement& element) const;
+  DomElement getElement(const svg::GraphicsNode* node) const;
+  svg::GraphicsNode* getGraphicsNode(const DomElement& element) const;
   // The toolkit's: the root of the installed tree.
   using SVGCanvas::getGraphicsNode;
-  QDomElement getRootElement() const;
+  DomElement getRootElement() const;
   // A node's outline in document units; none when it has no bounds.
   static std::optional<QRectF> getNodeBounds(const svg::GraphicsNode* node);
 
@@ -116,9 +116,9 @@ class KestoCanvas : public svg::SVGCanvas {
   void toggleNodeSelection(svg::GraphicsNode* node);
   void clearSelection() { setSelectedNode(nullptr); }
   // Selects the graphics node of an element; other nodes are ignored.
-  void setSelectedElement(const QDomNode& node);
+  void setSelectedElement(const DomNode& node);
   int getSelectionCount() const { return int(selectedNodes.size()); }
-  QDomElement getSelectedElement() const;
+  DomElement getSelectedElement() const;
   // The union of the outlines, document units.
   std::optional<QRectF> getSelectionRect() const;
   void drawSelectionRects(QPainter& graphics) const;
@@ -130,7 +130,7 @@ class KestoCanvas : public svg::SVGCanvas {
                        std::shared_ptr<svg::BridgeContext> context) override;
 
  private:
-  void readViewBox(const QDomElement& root);
+  void readViewBox(const DomElement& root);
   void fitViewBoxIntoPrintPort();
   // Sets the rendering transform unless it holds infinities or NaN or
   // cannot be inverted; then the last sound one stays and a line says so.

@@ -11,35 +11,35 @@ namespace tavu {
 
 namespace {
 
-bool isTextElement(const QDomElement& element) { return element.tagName() == u"text"; }
+bool isTextElement(const DomElement& element) { return element.tagName() == u"text"; }
 
 }  // namespace
 
-std::optional<QString> KestoCanvas::getElementDescription(const QDomElement& element) const {
+std::optional<QString> KestoCanvas::getElementDescription(const DomElement& element) const {
   if (element.isNull()) return std::nullopt;
   if (isTextElement(element)) return KestoUtils::getText(element);
-  const QDomElement title = KestoUtils::getChildWithTag(element, QStringLiteral("title"));
+  const DomElement title = KestoUtils::getChildWithTag(element, QStringLiteral("title"));
   const QString titleText = KestoUtils::firstChildValue(title);
   if (!titleText.isEmpty()) return titleText;
   // Climb to the first ancestor with a title, below the root element.
-  const QDomNode parent = element.parentNode();
+  const DomNode parent = element.parentNode();
   if (!parent.isElement() || parent == element.ownerDocument().documentElement()) return QString();
   return getElementDescription(parent.toElement());
 }
 
-QString KestoCanvas::getFullDescription(const QDomElement& element) const {
+QString KestoCanvas::getFullDescription(const DomElement& element) const {
   if (isTextElement(element)) return L::get(L::MESSAGE, QStringLiteral("text:")) + u' ' + KestoUtils::getText(element);
   QString text;
-  const QDomElement title = KestoUtils::getChildWithTag(element, QStringLiteral("title"));
+  const DomElement title = KestoUtils::getChildWithTag(element, QStringLiteral("title"));
   if (!title.isNull())
     text += u' ' + L::get(L::MESSAGE, QStringLiteral("title")) + QStringLiteral(": ") +
             KestoUtils::firstChildValue(title);
-  const QDomElement desc = KestoUtils::getChildWithTag(element, QStringLiteral("desc"));
+  const DomElement desc = KestoUtils::getChildWithTag(element, QStringLiteral("desc"));
   if (!desc.isNull())
     text += u'.' + L::get(L::MESSAGE, QStringLiteral("description")) + QStringLiteral(": ") +
             KestoUtils::stripSpaces(KestoUtils::getText(desc));
   if (!text.isEmpty()) return text;
-  const QDomNode parent = element.parentNode();
+  const DomNode parent = element.parentNode();
   if (parent.isElement()) return getFullDescription(parent.toElement());
   return L::get(L::MESSAGE, QStringLiteral("no description"));
 }
@@ -55,31 +55,31 @@ QString KestoCanvas::getDescription() const {
   return text;
 }
 
-void KestoCanvas::getElementsWithTitle(const QDomElement& element, QList<QDomElement>& list) {
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+void KestoCanvas::getElementsWithTitle(const DomElement& element, QList<DomElement>& list) {
+  for (DomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     if (!KestoUtils::getChildWithTag(child, QStringLiteral("title")).isNull()) list.append(child);
     getElementsWithTitle(child, list);
   }
 }
 
-QDomElement KestoCanvas::getElement(const svg::GraphicsNode* node) const {
+DomElement KestoCanvas::getElement(const svg::GraphicsNode* node) const {
   const svg::BridgeContext* context = getBridgeContext();
-  if (!context) return QDomElement();
+  if (!context) return DomElement();
   for (; node; node = node->parent()) {
-    const QDomElement element = context->element(node);
+    const DomElement element = context->element(node);
     if (!element.isNull()) return element;
   }
-  return QDomElement();
+  return DomElement();
 }
 
-svg::GraphicsNode* KestoCanvas::getGraphicsNode(const QDomElement& element) const {
+svg::GraphicsNode* KestoCanvas::getGraphicsNode(const DomElement& element) const {
   const svg::BridgeContext* context = getBridgeContext();
   return context ? context->graphicsNode(element) : nullptr;
 }
 
-QDomElement KestoCanvas::getRootElement() const {
+DomElement KestoCanvas::getRootElement() const {
   const auto& document = getSVGDocument();
-  return document ? document->documentElement() : QDomElement();
+  return document ? document->documentElement() : DomElement();
 }
 
 }  // namespace tavu

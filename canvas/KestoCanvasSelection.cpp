@@ -55,12 +55,12 @@ void KestoCanvas::toggleNodeSelection(svg::GraphicsNode* node) {
   update();
 }
 
-void KestoCanvas::setSelectedElement(const QDomNode& node) {
+void KestoCanvas::setSelectedElement(const DomNode& node) {
   if (node.isElement()) setSelectedNode(getGraphicsNode(node.toElement()));
 }
 
-QDomElement KestoCanvas::getSelectedElement() const {
-  return selectedNodes.isEmpty() ? QDomElement() : getElement(selectedNodes.front());
+DomElement KestoCanvas::getSelectedElement() const {
+  return selectedNodes.isEmpty() ? DomElement() : getElement(selectedNodes.front());
 }
 
 std::optional<QRectF> KestoCanvas::getSelectionRect() const {

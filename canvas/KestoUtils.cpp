@@ -21,22 +21,22 @@ QRectF KestoUtils::getTransformedRect(const QRectF& rect, const QTransform& tran
   return QRectF(p1.x(), p1.y(), p2.x() - p1.x(), p2.y() - p1.y());
 }
 
-QString KestoUtils::getText(const QDomElement& element) {
+QString KestoUtils::getText(const DomElement& element) {
   QString text;
-  for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+  for (DomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
     QString piece;
     if (child.isElement())
       piece = getText(child.toElement());
-    else if (child.nodeType() == QDomNode::TextNode)
+    else if (child.nodeType() == DomNode::TextNode)
       piece = child.nodeValue();
     if (!isEmptyString(piece)) text += piece + u' ';
   }
   return text;
 }
 
-QString KestoUtils::getText(const QDomNode& node) {
+QString KestoUtils::getText(const DomNode& node) {
   if (node.isElement()) return getText(node.toElement());
-  if (node.nodeType() == QDomNode::TextNode) return node.nodeValue();
+  if (node.nodeType() == DomNode::TextNode) return node.nodeValue();
   return QString();
 }
 
@@ -44,9 +44,9 @@ bool KestoUtils::isEmptyString(const QString& text) { return std::all_of(text.be
 
 QString KestoUtils::stripSpaces(const QString& text) { return text.isEmpty() ? text : stripWhiteSpace(text); }
 
-KestoUtils::TitleAndDescription KestoUtils::getTitleAndDescription(const QDomNode& node) {
+KestoUtils::TitleAndDescription KestoUtils::getTitleAndDescription(const DomNode& node) {
   TitleAndDescription result;
-  for (QDomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+  for (DomElement child = node.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     if (child.tagName().compare(u"desc", Qt::CaseInsensitive) == 0)
       result.desc = child;
     else if (child.tagName().compare(u"title", Qt::CaseInsensitive) == 0)
@@ -57,23 +57,23 @@ KestoUtils::TitleAndDescription KestoUtils::getTitleAndDescription(const QDomNod
   return result;
 }
 
-QDomElement KestoUtils::getChildWithTag(const QDomElement& element, const QString& namespaceUri,
+DomElement KestoUtils::getChildWithTag(const DomElement& element, const QString& namespaceUri,
                                         const QString& localName) {
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+  for (DomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
     if (child.namespaceURI() == namespaceUri && child.localName() == localName) return child;
-  return QDomElement();
+  return DomElement();
 }
 
-QDomElement KestoUtils::getChildWithTag(const QDomElement& element, const QString& localName) {
+DomElement KestoUtils::getChildWithTag(const DomElement& element, const QString& localName) {
   return getChildWithTag(element, svg::SVG_NAMESPACE, localName);
 }
 
-std::optional<QString> KestoUtils::getElementTitle(const QDomElement& element) {
-  const QDomElement title = getChildWithTag(element, QStringLiteral("title"));
+std::optional<QString> KestoUtils::getElementTitle(const DomElement& element) {
+  const DomElement title = getChildWithTag(element, QStringLiteral("title"));
   if (title.isNull()) return std::nullopt;
   return firstChildValue(title);
 }
 
-QString KestoUtils::firstChildValue(const QDomNode& node) { return node.firstChild().nodeValue(); }
+QString KestoUtils::firstChildValue(const DomNode& node) { return node.firstChild().nodeValue(); }
 
 }  // namespace tavu

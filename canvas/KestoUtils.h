@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDomElement>
-#include <QDomNode>
+#include "svg/Dom.h"
 #include <QRectF>
 #include <QString>
 #include <QTransform>
@@ -17,8 +16,8 @@ class KestoUtils {
   // An element's title and desc children and the number of its other
   // child elements.
   struct TitleAndDescription {
-    QDomElement title;  // null when none
-    QDomElement desc;   // null when none
+    DomElement title;  // null when none
+    DomElement desc;   // null when none
     int otherElements = 0;
   };
 
@@ -35,26 +34,26 @@ class KestoUtils {
 
   // The text of the element's children, each piece that is not blank
   // followed by one blank.
-  static QString getText(const QDomElement& element);
+  static QString getText(const DomElement& element);
   // An element's text as above, a text node's value, else an empty text.
-  static QString getText(const QDomNode& node);
+  static QString getText(const DomNode& node);
   // True for a null or empty text and for white space only.
   static bool isEmptyString(const QString& text);
   static QString stripSpaces(const QString& text);
 
   // The last title and desc children by tag name, ignoring case and
   // namespace.
-  static TitleAndDescription getTitleAndDescription(const QDomNode& node);
+  static TitleAndDescription getTitleAndDescription(const DomNode& node);
   // The first child element with exactly that namespace and local name.
-  static QDomElement getChildWithTag(const QDomElement& element, const QString& namespaceUri,
+  static DomElement getChildWithTag(const DomElement& element, const QString& namespaceUri,
                                      const QString& localName);
   // The same in the SVG namespace.
-  static QDomElement getChildWithTag(const QDomElement& element, const QString& localName);
+  static DomElement getChildWithTag(const DomElement& element, const QString& localName);
   // The value of the first child of the element's SVG title; none without
   // a title.
-  static std::optional<QString> getElementTitle(const QDomElement& element);
+  static std::optional<QString> getElementTitle(const DomElement& element);
   // The value of a node's first child: empty without a child or a value.
-  static QString firstChildValue(const QDomNode& node);
+  static QString firstChildValue(const DomNode& node);
 };
 
 }  // namespace tavu

@@ -41,10 +41,10 @@ QString traceText(const svg::GraphicsNode* node) {
   return kind + QStringLiteral("@0x") + QString::number(reinterpret_cast<quintptr>(node), 16);
 }
 
-QString traceText(const QDomNode& node) {
+QString traceText(const DomNode& node) {
   if (node.isNull()) return QStringLiteral("none");
   if (!node.isElement()) return node.nodeName();
-  const QDomElement element = node.toElement();
+  const DomElement element = node.toElement();
   QString text = u'<' + element.tagName();
   if (element.hasAttribute(QStringLiteral("id")))
     text += QStringLiteral(" id=\"") + element.attribute(QStringLiteral("id")) + u'"';

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomNode>
+#include "svg/Dom.h"
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -23,6 +23,6 @@ QString traceText(const QTransform& transform);
 // The node's kind and address: "ShapeNode@0x55d0c2a0".
 QString traceText(const svg::GraphicsNode* node);
 // An element as its start tag with its id: <rect id="r1">.
-QString traceText(const QDomNode& node);
+QString traceText(const DomNode& node);
 
 }  // namespace tavu

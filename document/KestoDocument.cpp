@@ -28,8 +28,8 @@ bool overlaps(const QRectF& q, const QRectF& r) {
 
 // The descendants in the SVG namespace with the local name, or all of them
 // for "*", in document order.
-void collectElements(const QDomElement& parent, const QString& tag, QList<QDomElement>& elements) {
-  for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+void collectElements(const DomElement& parent, const QString& tag, QList<DomElement>& elements) {
+  for (DomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     if (child.namespaceURI() == svg::SVG_NAMESPACE && (tag == u"*" || child.localName() == tag))
       elements.append(child);
     collectElements(child, tag, elements);
@@ -40,17 +40,17 @@ void collectElements(const QDomElement& parent, const QString& tag, QList<QDomEl
 
 KestoDocument::KestoDocument(KestoCanvas& canvas) : svgCanvas(canvas) {}
 
-void KestoDocument::setDocument(std::shared_ptr<QDomDocument> newDocument) {
+void KestoDocument::setDocument(std::shared_ptr<DomDocument> newDocument) {
   document = std::move(newDocument);
   out().println(toString() + ".setDocument(" + (document ? traceText(document->documentElement())
                                                           : QStringLiteral("none")) + ")");
 }
 
-QDomElement KestoDocument::getRoot() const { return document ? document->documentElement() : QDomElement(); }
+DomElement KestoDocument::getRoot() const { return document ? document->documentElement() : DomElement(); }
 
 std::optional<QString> KestoDocument::getDocumentTitle() const {
   if (!document) return QString();
-  const QDomElement title = KestoUtils::getChildWithTag(getRoot(), QStringLiteral("title"));
+  const DomElement title = KestoUtils::getChildWithTag(getRoot(), QStringLiteral("title"));
   if (title.isNull()) return std::nullopt;
   return KestoUtils::firstChildValue(title);
 }
@@ -63,9 +63,9 @@ void KestoDocument::selectElements(int x, int y, int width, int height, const QS
   const QPointF p1 = toDocument.map(QPointF(x, y));
   const QPointF p2 = toDocument.map(QPointF(double(x) + w, double(y) + h));
   const QRectF query(p1.x(), p1.y(), p2.x() - p1.x(), p2.y() - p1.y());
-  QList<QDomElement> elements;
+  QList<DomElement> elements;
   collectElements(getRoot(), tag, elements);
-  for (const QDomElement& element : elements) {
+  for (const DomElement& element : elements) {
     svg::GraphicsNode* node = svgCanvas.getGraphicsNode(element);
     if (!isSelectable(node)) continue;
     const auto outline = KestoCanvas::getNodeBounds(node);

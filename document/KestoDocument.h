@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QString>
 #include <memory>
 #include <optional>
@@ -18,13 +17,13 @@ class KestoDocument {
  public:
   explicit KestoDocument(KestoCanvas& canvas);
 
-  void setDocument(std::shared_ptr<QDomDocument> document);
+  void setDocument(std::shared_ptr<DomDocument> document);
   void setFilePath(const std::optional<QString>& path) { filePath = path; }
   const std::optional<QString>& getFilePath() const { return filePath; }
   void setModified(bool flag) { isModified = flag; }
   bool getModified() const { return isModified; }
   // The document element; null without a document.
-  QDomElement getRoot() const;
+  DomElement getRoot() const;
   // The value of the root's first SVG title child; none without a title,
   // empty without a document.
   std::optional<QString> getDocumentTitle() const;
@@ -37,7 +36,7 @@ class KestoDocument {
 
  private:
   KestoCanvas& svgCanvas;
-  std::shared_ptr<QDomDocument> document;
+  std::shared_ptr<DomDocument> document;
   std::optional<QString> filePath;
   bool isModified = false;
 };

@@ -16,10 +16,10 @@ QString trimmedControls(const QString& text) {
 
 }  // namespace
 
-NodeHolder::NodeHolder(const QDomNode& node, const KestoUtils::TitleAndDescription& titleAndDescription)
+NodeHolder::NodeHolder(const DomNode& node, const KestoUtils::TitleAndDescription& titleAndDescription)
     : node(node), title(titleAndDescription.title), desc(titleAndDescription.desc) {
   if (node.isElement()) {
-    const QDomElement element = node.toElement();
+    const DomElement element = node.toElement();
     const QString friendly = getFriendlyNodeName(element.tagName());
     const QString text = getElementText(title.isNull() ? node : title);
     name = text.isEmpty() && title.isNull() ? friendly : friendly + QStringLiteral(". ") + text;
@@ -43,8 +43,8 @@ QString NodeHolder::getFriendlyNodeName(const QString& tagName) {
   return tagName;
 }
 
-QString NodeHolder::getElementText(const QDomNode& element) {
-  const QDomNode first = element.firstChild();
+QString NodeHolder::getElementText(const DomNode& element) {
+  const DomNode first = element.firstChild();
   return first.isText() ? trimmedControls(first.nodeValue()) : QString();
 }
 

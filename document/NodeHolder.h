@@ -2,8 +2,7 @@
 
 #include "canvas/KestoUtils.h"
 
-#include <QDomElement>
-#include <QDomNode>
+#include "svg/Dom.h"
 #include <QString>
 #include <optional>
 
@@ -16,18 +15,18 @@ class NodeHolder {
   static constexpr int ELEMENT = 0;
   static constexpr int TEXT = 4;
 
-  NodeHolder(const QDomNode& node, const KestoUtils::TitleAndDescription& titleAndDescription);
+  NodeHolder(const DomNode& node, const KestoUtils::TitleAndDescription& titleAndDescription);
 
   // The spoken name of an element kind; unknown kinds keep their tag name.
   static QString getFriendlyNodeName(const QString& tagName);
   // The first child's text without the outer characters up to U+0020 when
   // it is a text node; otherwise empty.
-  static QString getElementText(const QDomNode& element);
+  static QString getElementText(const DomNode& element);
 
   const std::optional<QString>& getName() const { return name; }
-  const QDomNode& getNode() const { return node; }
-  const QDomElement& getTitle() const { return title; }
-  const QDomElement& getDesc() const { return desc; }
+  const DomNode& getNode() const { return node; }
+  const DomElement& getTitle() const { return title; }
+  const DomElement& getDesc() const { return desc; }
   int getType() const { return type; }
   bool isDisplayable() const { return isDisplayable_; }
   // The name; empty for a node of another kind.
@@ -35,9 +34,9 @@ class NodeHolder {
 
  private:
   std::optional<QString> name;
-  QDomNode node;
-  QDomElement title;
-  QDomElement desc;
+  DomNode node;
+  DomElement title;
+  DomElement desc;
   int type = ELEMENT;
   bool isDisplayable_ = false;
 };

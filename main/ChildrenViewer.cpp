@@ -34,7 +34,7 @@ ChildrenViewer::ChildrenViewer(ValueChangedListener& viewer, QWidget* parent) : 
 
 void ChildrenViewer::requestFocus() { list->setFocus(); }
 
-void ChildrenViewer::addChildrenToList(const QDomNode& n) {
+void ChildrenViewer::addChildrenToList(const DomNode& n) {
   if (n.isNull()) return;
   node = n;
   data.clear();
@@ -43,7 +43,7 @@ void ChildrenViewer::addChildrenToList(const QDomNode& n) {
     data.emplace_back();
     texts.append(PARENT_ENTRY);
   }
-  for (QDomNode child = n.firstChild(); !child.isNull(); child = child.nextSibling()) {
+  for (DomNode child = n.firstChild(); !child.isNull(); child = child.nextSibling()) {
     if (!child.isElement()) continue;
     data.emplace_back(NodeHolder(child, KestoUtils::getTitleAndDescription(child)));
     texts.append(data.back()->toString());
@@ -55,7 +55,7 @@ void ChildrenViewer::addChildrenToList(const QDomNode& n) {
   silent = wasSilent;
 }
 
-void ChildrenViewer::setData(const QDomNode& n) {
+void ChildrenViewer::setData(const DomNode& n) {
   silent = true;
   addChildrenToList(n.parentNode());
   const int i = findNodeIndex(n);
@@ -63,7 +63,7 @@ void ChildrenViewer::setData(const QDomNode& n) {
   silent = false;
 }
 
-int ChildrenViewer::findNodeIndex(const QDomNode& n) const {
+int ChildrenViewer::findNodeIndex(const DomNode& n) const {
   for (size_t i = 0; i < data.size(); ++i)
     if (data[i] && data[i]->getNode() == n) return int(i);
   return -1;
@@ -94,7 +94,7 @@ void ChildrenViewer::execSelection() {
     goUp();
 }
 
-void ChildrenViewer::goDown(const QDomNode& n) {
+void ChildrenViewer::goDown(const DomNode& n) {
   Speech::sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("opening children")));
   addChildrenToList(n);
   selectEntry(0);
@@ -104,7 +104,7 @@ void ChildrenViewer::goDown(const QDomNode& n) {
 // selected entry.
 void ChildrenViewer::goUp() {
   Speech::sayAndDisplay(L::get(L::MESSAGE, QStringLiteral("opening parent element")));
-  const QDomNode from = node;
+  const DomNode from = node;
   addChildrenToList(node.parentNode());
   const int i = findNodeIndex(from);
   selectEntry(i >= 0 ? i : 0);
@@ -135,7 +135,7 @@ int ChildrenViewer::getElementWithTitle(const QString& prefix) const {
   const QString lower = locale.toLower(prefix);
   for (size_t i = 0; i < data.size(); ++i) {
     if (!data[i]) continue;
-    const QDomElement& title = data[i]->getTitle();
+    const DomElement& title = data[i]->getTitle();
     const QString text = title.isNull() ? QString() : NodeHolder::getElementText(title);
     if (locale.toLower(text).startsWith(lower)) return int(i);
   }

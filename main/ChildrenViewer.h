@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomNode>
+#include "svg/Dom.h"
 #include <QListWidget>
 #include <QWidget>
 #include <optional>
@@ -29,14 +29,14 @@ class ChildrenViewer : public QWidget {
   explicit ChildrenViewer(ValueChangedListener& viewer, QWidget* parent = nullptr);
 
   // Lists the node's siblings with the node selected, silently.
-  void setData(const QDomNode& n);
+  void setData(const DomNode& n);
   // Lists the children of n: ".." first when n has a parent.
-  void addChildrenToList(const QDomNode& n);
+  void addChildrenToList(const DomNode& n);
   // The entry of the node; -1 when it is not listed.
-  int findNodeIndex(const QDomNode& n) const;
+  int findNodeIndex(const DomNode& n) const;
   // Opens the selected entry: its children, or the parent for "..".
   void execSelection();
-  void goDown(const QDomNode& n);
+  void goDown(const DomNode& n);
   void goUp();
   // The first entry whose title begins with the prefix, in any letter
   // case; -1 when none does.
@@ -46,7 +46,7 @@ class ChildrenViewer : public QWidget {
 
   QListWidget& getList() const { return *list; }
   // The node whose children are listed.
-  const QDomNode& getNode() const { return node; }
+  const DomNode& getNode() const { return node; }
   void requestFocus();
 
  protected:
@@ -65,7 +65,7 @@ class ChildrenViewer : public QWidget {
   QListWidget* list = nullptr;
   // One per entry: none for "..".
   std::vector<std::optional<NodeHolder>> data;
-  QDomNode node;
+  DomNode node;
   // Set while the list is filled or set by the program: no announcement.
   bool silent = false;
   ValueChangedListener& viewer;

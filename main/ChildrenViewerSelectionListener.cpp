@@ -1,6 +1,6 @@
 #include "main/ChildrenViewerSelectionListener.h"
 
-#include <QDomNode>
+#include "svg/Dom.h"
 #include <QVariant>
 
 #include "canvas/KestoCanvas.h"
@@ -8,7 +8,7 @@
 namespace tavu {
 
 void Main::ChildrenViewerSelectionListener::valueChanged(const QVariant& value) {
-  if (value.metaType() == QMetaType::fromType<QDomNode>()) canvas.setSelectedElement(value.value<QDomNode>());
+  if (value.metaType() == QMetaType::fromType<DomNode>()) canvas.setSelectedElement(value.value<DomNode>());
 }
 
 }  // namespace tavu

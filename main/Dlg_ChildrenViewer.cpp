@@ -55,15 +55,15 @@ void Dlg_ChildrenViewer::place() {
   setGeometry(area.x() + area.width() - width, area.y() + area.height() - height - BOTTOM_GAP, width, height);
 }
 
-QDomNode Dlg_ChildrenViewer::startNode() const {
-  const QDomElement selected = svgCanvas.getSelectedElement();
-  return selected.isNull() ? QDomNode(svgCanvas.getRootElement()) : QDomNode(selected);
+DomNode Dlg_ChildrenViewer::startNode() const {
+  const DomElement selected = svgCanvas.getSelectedElement();
+  return selected.isNull() ? DomNode(svgCanvas.getRootElement()) : DomNode(selected);
 }
 
 bool Dlg_ChildrenViewer::edit(bool modal) {
   setModal(modal);
   Speech::sayAndDisplay(L::get(L::UI_DESCRIPTION, QStringLiteral("List of Graphics elements.")));
-  const QDomNode n = startNode();
+  const DomNode n = startNode();
   out().println("selected node: " + traceText(n));
   childrenViewer->setData(n);
   show();

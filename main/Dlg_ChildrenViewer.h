@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomNode>
+#include "svg/Dom.h"
 #include <memory>
 
 #include "dialogs/SDialog.h"
@@ -26,7 +26,7 @@ class Dlg_ChildrenViewer : public SDialog {
   ChildrenViewer& getChildrenViewer() const { return *childrenViewer; }
 
  private:
-  QDomNode startNode() const;
+  DomNode startNode() const;
   void place();
 
   std::unique_ptr<ValueChangedListener> selectionListener;

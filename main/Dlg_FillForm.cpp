@@ -17,7 +17,7 @@ constexpr int MARGIN = 3;
 
 }  // namespace
 
-Dlg_FillForm::Dlg_FillForm(QWidget* owner, const QList<QDomElement>& elements, const QStringList& description)
+Dlg_FillForm::Dlg_FillForm(QWidget* owner, const QList<DomElement>& elements, const QStringList& description)
     : SDialog(owner), elements(elements), description(description) {
   setWindowTitle(L::get(L::TITLE, QStringLiteral("Fill Form")));
   auto* layout = new QGridLayout(this);
@@ -56,9 +56,9 @@ QWidget* Dlg_FillForm::createAttributesPanel() {
   return attributesPanel;
 }
 
-QString Dlg_FillForm::fieldText(const QDomElement& element) {
+QString Dlg_FillForm::fieldText(const DomElement& element) {
   QString text;
-  for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+  for (DomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
     const QString piece = KestoUtils::getText(child);
     if (!KestoUtils::isEmptyString(piece)) text += piece + u' ';
   }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QList>
 #include <QStringList>
 #include <optional>
@@ -17,7 +17,7 @@ class STextField;
 class Dlg_FillForm : public SDialog {
  public:
   // The labels are shown and spoken as they stand, one per element.
-  Dlg_FillForm(QWidget* owner, const QList<QDomElement>& elements, const QStringList& description);
+  Dlg_FillForm(QWidget* owner, const QList<DomElement>& elements, const QStringList& description);
 
   // Shows the dialog modally; true after OK.
   bool edit();
@@ -26,7 +26,7 @@ class Dlg_FillForm : public SDialog {
   STextField& getField(int i) const { return *tfValues.at(size_t(i)); }
   // The text that a field's row starts with: the text of its children,
   // without the blank ones and the outer white space.
-  static QString fieldText(const QDomElement& element);
+  static QString fieldText(const DomElement& element);
 
  protected:
   // Escape and the close box cancel.
@@ -35,7 +35,7 @@ class Dlg_FillForm : public SDialog {
  private:
   QWidget* createAttributesPanel();
 
-  QList<QDomElement> elements;
+  QList<DomElement> elements;
   QStringList description;
   std::vector<STextField*> tfValues;
   bool result = true;

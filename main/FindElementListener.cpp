@@ -35,10 +35,10 @@ Main::FindElementListener::FindElementListener(Main& owner) : owner(owner) {
 
 void Main::FindElementListener::actionPerformed() {
   owner.resetInteractors();
-  QList<QDomElement> elements;
+  QList<DomElement> elements;
   KestoCanvas::getElementsWithTitle(owner.svgCanvas->getRootElement(), elements);
   QStringList entries;
-  for (const QDomElement& element : elements) entries.append(KestoUtils::getElementTitle(element).value_or(QString()));
+  for (const DomElement& element : elements) entries.append(KestoUtils::getElementTitle(element).value_or(QString()));
   if (entries.isEmpty()) entries.append(L::get(L::UI_DESCRIPTION, QStringLiteral("[empty list]")));
   Dlg_FindElement dialog(entries, L::get(L::TITLE, QStringLiteral("Select Element To Find")), owner.frame);
   if (!dialog.edit()) return;
@@ -50,7 +50,7 @@ void Main::FindElementListener::actionPerformed() {
   startSearch(elements[index], entries[index]);
 }
 
-void Main::FindElementListener::startSearch(const QDomElement& element, const QString& title) {
+void Main::FindElementListener::startSearch(const DomElement& element, const QString& title) {
   elementToFind = element;
   titleToFind = title;
   svg::GraphicsNode* node = findableNode();

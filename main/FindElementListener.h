@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QObject>
 #include <QPointF>
 #include <QTimer>
@@ -43,7 +43,7 @@ class Main::FindElementListener : public QObject, public AInteractor {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void startSearch(const QDomElement& element, const QString& title);
+  void startSearch(const DomElement& element, const QString& title);
   // The element's graphics node in the installed tree; none when it has
   // none or no bounds there.
   svg::GraphicsNode* findableNode() const;
@@ -52,7 +52,7 @@ class Main::FindElementListener : public QObject, public AInteractor {
 
   Main& owner;
   QString titleToFind;
-  QDomElement elementToFind;
+  DomElement elementToFind;
   QTimer pause;
 };
 

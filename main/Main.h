@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QCursor>
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QHash>
 #include <QIcon>
 #include <QObject>
@@ -160,15 +160,15 @@ class Main : public QObject, public StatusDisplay {
   static inline const QString ZLTFORM_PREFIX = QStringLiteral("zltform_");
   // The "UI_DESCRIPTION" key of a field without a label.
   static inline const QString DEFAULT_DESC = QStringLiteral("form field");
-  static bool isFormField(const QDomElement& element);
+  static bool isFormField(const DomElement& element);
   // The first element of the nodes whose attribute is exactly value.
-  static QDomElement getElementWithAttribute(const QDomNodeList& nodes, const QString& name, const QString& value);
+  static DomElement getElementWithAttribute(const DomNodeList& nodes, const QString& name, const QString& value);
   // Asks for the field's text; after OK the field holds exactly that text
   // and the drawing is built anew.
-  void fillFormField(const QDomElement& field);
+  void fillFormField(const DomElement& field);
   // The first text child takes the text; the other children that carry
   // text go.
-  static void writeFormField(QDomElement field, const QString& text);
+  static void writeFormField(DomElement field, const QString& text);
 
  private:
   void findElementCommand();

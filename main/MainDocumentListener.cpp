@@ -18,7 +18,7 @@ void Main::MainDocumentListener::expectLoad(const QString& filePath, const QUrl&
   load = Load{filePath, url, nullptr};
 }
 
-void Main::MainDocumentListener::expectDocument(const QString& filePath, std::shared_ptr<QDomDocument> document) {
+void Main::MainDocumentListener::expectDocument(const QString& filePath, std::shared_ptr<DomDocument> document) {
   load = Load{filePath, QUrl(), std::move(document)};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomDocument>
+#include "svg/Dom.h"
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -22,7 +22,7 @@ class Main::MainDocumentListener : public svg::SVGCanvasListener {
   // The file at url is loaded next; filePath is the document's path for it.
   void expectLoad(const QString& filePath, const QUrl& url);
   // A document made in memory is shown next.
-  void expectDocument(const QString& filePath, std::shared_ptr<QDomDocument> document);
+  void expectDocument(const QString& filePath, std::shared_ptr<DomDocument> document);
 
   void documentLoadingCompleted(const svg::SVGDocumentLoaderEvent& event) override;
   void documentLoadingFailed(const svg::SVGDocumentLoaderEvent& event) override;
@@ -34,7 +34,7 @@ class Main::MainDocumentListener : public svg::SVGCanvasListener {
   struct Load {
     QString filePath;
     QUrl url;
-    std::shared_ptr<QDomDocument> document;
+    std::shared_ptr<DomDocument> document;
   };
 
   bool isOfCurrentLoad(const QUrl& url) const;

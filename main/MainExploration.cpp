@@ -31,23 +31,23 @@ void Main::showChildrenDialog() {
   dlg_childrenViewer->edit(false);
 }
 
-bool Main::isFormField(const QDomElement& element) {
+bool Main::isFormField(const DomElement& element) {
   const QString id = element.attribute(QStringLiteral("id"));
   return !id.isEmpty() && id.startsWith(ZLTFORM_PREFIX);
 }
 
-QDomElement Main::getElementWithAttribute(const QDomNodeList& nodes, const QString& name, const QString& value) {
+DomElement Main::getElementWithAttribute(const DomNodeList& nodes, const QString& name, const QString& value) {
   for (int i = 0; i < nodes.size(); ++i) {
-    const QDomElement element = nodes.item(i).toElement();
+    const DomElement element = nodes.item(i).toElement();
     if (!element.isNull() && element.hasAttribute(name) && element.attribute(name) == value) return element;
   }
-  return QDomElement();
+  return DomElement();
 }
 
 // The label is the drawing's own text, never a catalogue key.
-void Main::fillFormField(const QDomElement& field) {
+void Main::fillFormField(const DomElement& field) {
   const QString name = field.attribute(QStringLiteral("id")).mid(ZLTFORM_PREFIX.size());
-  const QDomElement labelElement = getElementWithAttribute(
+  const DomElement labelElement = getElementWithAttribute(
       field.ownerDocument().elementsByTagNameNS(svg::SVG_NAMESPACE, QStringLiteral("text")), QStringLiteral("id"), name);
   const QString label = labelElement.isNull() ? L::get(L::UI_DESCRIPTION, DEFAULT_DESC)
                                               : KestoUtils::stripSpaces(KestoUtils::getText(labelElement));
@@ -62,20 +62,20 @@ void Main::fillFormField(const QDomElement& field) {
 namespace {
 
 // Title and desc are spoken, not drawn: they stay.
-bool carriesText(const QDomNode& child) {
+bool carriesText(const DomNode& child) {
   if (child.isCharacterData()) return !child.isComment() && !child.isProcessingInstruction();
   if (!child.isElement()) return false;
-  const QDomElement element = child.toElement();
+  const DomElement element = child.toElement();
   if (svg::isSvgElement(element, u"title") || svg::isSvgElement(element, u"desc")) return false;
   return !KestoUtils::isEmptyString(KestoUtils::getText(element));
 }
 
 }  // namespace
 
-void Main::writeFormField(QDomElement field, const QString& text) {
-  QDomNode first;
-  for (QDomNode child = field.firstChild(); !child.isNull();) {
-    const QDomNode next = child.nextSibling();
+void Main::writeFormField(DomElement field, const QString& text) {
+  DomNode first;
+  for (DomNode child = field.firstChild(); !child.isNull();) {
+    const DomNode next = child.nextSibling();
     if (first.isNull() && child.isText())
       first = child;
     else if (carriesText(child))

@@ -92,8 +92,8 @@ void Main::loadFile(const BarcodeData& record) {
 }
 
 void Main::makeNewFile(double width, double height) {
-  auto document = std::make_shared<QDomDocument>();
-  QDomElement root = document->createElementNS(svg::SVG_NAMESPACE, QStringLiteral("svg"));
+  auto document = std::make_shared<DomDocument>();
+  DomElement root = document->createElementNS(svg::SVG_NAMESPACE, QStringLiteral("svg"));
   root.setAttribute(QStringLiteral("width"), pointsText(width));
   root.setAttribute(QStringLiteral("height"), pointsText(height));
   root.setAttribute(QStringLiteral("viewBox"), "0 0 " + pointsText(width) + u' ' + pointsText(height));

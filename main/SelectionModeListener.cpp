@@ -61,7 +61,7 @@ void Main::SelectionModeListener::processMouseClick(const QMouseEvent& event) {
   for (const svg::GraphicsNode* node : nodes) out().println("elem: " + traceText(canvas.getElement(node)));
   if (nodes.isEmpty()) return;
   svg::GraphicsNode* node = nodes.front();
-  const QDomElement element = canvas.getElement(node);
+  const DomElement element = canvas.getElement(node);
   // The form dialog opens once the press is handled, and changes no
   // selection.
   if (dynamic_cast<const svg::TextNode*>(node) && isFormField(element)) {

@@ -6,18 +6,18 @@
 namespace tavu::svg {
 
 namespace {
-// QDomNode keeps its shared data in a protected member; a handle of our own
+// DomNode keeps its shared data in a protected member; a handle of our own
 // type may read it.
-class DomKey : public QDomNode {
+class DomKey : public DomNode {
 public:
-  explicit DomKey(const QDomNode& node) : QDomNode(node) {}
+  explicit DomKey(const DomNode& node) : DomNode(node) {}
   const void* key() const { return impl; }
 };
 }  // namespace
 
-const void* domKey(const QDomNode& node) { return DomKey(node).key(); }
+const void* domKey(const DomNode& node) { return DomKey(node).key(); }
 
-BridgeContext::BridgeContext(std::shared_ptr<QDomDocument> document, const QUrl& url,
+BridgeContext::BridgeContext(std::shared_ptr<DomDocument> document, const QUrl& url,
                              std::shared_ptr<UserAgent> userAgent)
     : document_(std::move(document)),
       url_(url),
@@ -30,35 +30,35 @@ void BridgeContext::setTextPainter(std::shared_ptr<const TextPainter> painter) {
   textPainter_ = painter ? std::move(painter) : std::make_shared<StrokingTextPainter>();
 }
 
-void BridgeContext::link(const QDomElement& element, GraphicsNode* node) {
+void BridgeContext::link(const DomElement& element, GraphicsNode* node) {
   if (element.isNull() || !node) return;
   nodes_.insert(domKey(element), node);
   elements_[node] = element;
 }
 
-GraphicsNode* BridgeContext::graphicsNode(const QDomElement& element) const {
+GraphicsNode* BridgeContext::graphicsNode(const DomElement& element) const {
   return nodes_.value(domKey(element), nullptr);
 }
 
-QDomElement BridgeContext::element(const GraphicsNode* node) const {
+DomElement BridgeContext::element(const GraphicsNode* node) const {
   const auto found = elements_.find(node);
-  return found == elements_.end() ? QDomElement() : found->second;
+  return found == elements_.end() ? DomElement() : found->second;
 }
 
-QDomElement BridgeContext::elementById(const QString& id) const {
+DomElement BridgeContext::elementById(const QString& id) const {
   if (!idsIndexed_) {
     idsIndexed_ = true;
-    QDomElement e = document_->documentElement();
+    DomElement e = document_->documentElement();
     // Iterative walk: documents may be deeply nested.
     while (!e.isNull()) {
       const QString own = e.attribute(QStringLiteral("id"));
       if (!own.isEmpty() && !ids_.contains(own)) ids_.insert(own, e);
-      QDomElement next = e.firstChildElement();
+      DomElement next = e.firstChildElement();
       while (next.isNull() && !e.isNull()) {
         next = e.nextSiblingElement();
         if (next.isNull()) {
-          const QDomNode parent = e.parentNode();
-          e = parent.isElement() ? parent.toElement() : QDomElement();
+          const DomNode parent = e.parentNode();
+          e = parent.isElement() ? parent.toElement() : DomElement();
         }
       }
       e = next;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QHash>
 #include <QString>
 #include <QUrl>
@@ -19,11 +18,11 @@ class UserAgent;
 // the graphics nodes built for them (both ways).
 class BridgeContext {
 public:
-  BridgeContext(std::shared_ptr<QDomDocument> document, const QUrl& url,
+  BridgeContext(std::shared_ptr<DomDocument> document, const QUrl& url,
                 std::shared_ptr<UserAgent> userAgent);
   ~BridgeContext();
 
-  const std::shared_ptr<QDomDocument>& document() const { return document_; }
+  const std::shared_ptr<DomDocument>& document() const { return document_; }
   const QUrl& url() const { return url_; }
   UserAgent& userAgent() const { return *userAgent_; }
   const std::shared_ptr<UserAgent>& userAgentPointer() const { return userAgent_; }
@@ -33,27 +32,27 @@ public:
   void setTextPainter(std::shared_ptr<const TextPainter> painter);
   const std::shared_ptr<const TextPainter>& textPainter() const { return textPainter_; }
 
-  void link(const QDomElement& element, GraphicsNode* node);
+  void link(const DomElement& element, GraphicsNode* node);
   // The node built for an element, or none.
-  GraphicsNode* graphicsNode(const QDomElement& element) const;
+  GraphicsNode* graphicsNode(const DomElement& element) const;
   // The element a node was built for; a null element when none.
-  QDomElement element(const GraphicsNode* node) const;
+  DomElement element(const GraphicsNode* node) const;
 
   // The element with the given id (the first one in document order).
-  QDomElement elementById(const QString& id) const;
+  DomElement elementById(const QString& id) const;
 
 private:
-  std::shared_ptr<QDomDocument> document_;
+  std::shared_ptr<DomDocument> document_;
   QUrl url_;
   std::shared_ptr<UserAgent> userAgent_;
   std::shared_ptr<const TextPainter> textPainter_;
   QHash<const void*, GraphicsNode*> nodes_;
-  std::unordered_map<const GraphicsNode*, QDomElement> elements_;
-  mutable QHash<QString, QDomElement> ids_;
+  std::unordered_map<const GraphicsNode*, DomElement> elements_;
+  mutable QHash<QString, DomElement> ids_;
   mutable bool idsIndexed_ = false;
 };
 
 // A key for a DOM node that stays the same for every handle of it.
-const void* domKey(const QDomNode& node);
+const void* domKey(const DomNode& node);
 
 }  // namespace tavu::svg

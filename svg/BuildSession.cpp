@@ -28,26 +28,26 @@ BuildSession::BuildSession(BridgeContext& context, int documentNesting, std::sha
 
 BuildSession::~BuildSession() = default;
 
-const Style* BuildSession::newStyle(const QDomElement& element, const Style* parent) {
+const Style* BuildSession::newStyle(const DomElement& element, const Style* parent) {
   styles_.push_back(std::make_unique<Style>(element, parent, sheet_));
   return styles_.back().get();
 }
 
-const Style* BuildSession::treeStyle(const QDomElement& element) {
+const Style* BuildSession::treeStyle(const DomElement& element) {
   const void* key = domKey(element);
   if (const Style* known = treeStyles_.value(key)) return known;
   // Ancestors first, without recursion: documents may be deep.
-  QList<QDomElement> chain;
-  for (QDomNode n = element; n.isElement(); n = n.parentNode()) {
+  QList<DomElement> chain;
+  for (DomNode n = element; n.isElement(); n = n.parentNode()) {
     if (treeStyles_.contains(domKey(n))) break;
     chain.prepend(n.toElement());
   }
   const Style* parent = nullptr;
   if (!chain.isEmpty()) {
-    const QDomNode above = chain.front().parentNode();
+    const DomNode above = chain.front().parentNode();
     if (above.isElement()) parent = treeStyles_.value(domKey(above));
   }
-  for (const QDomElement& e : chain) {
+  for (const DomElement& e : chain) {
     parent = newStyle(e, parent);
     treeStyles_.insert(domKey(e), parent);
   }
@@ -58,7 +58,7 @@ LengthContext BuildSession::lengthContext(const Style& style) const {
   return LengthContext{fontSize(style), viewport()};
 }
 
-double BuildSession::length(const QDomElement& element, const char* name, const Style& style, Axis axis,
+double BuildSession::length(const DomElement& element, const char* name, const Style& style, Axis axis,
                             double fallback) const {
   const QString attribute = QString::fromLatin1(name);
   if (!element.hasAttribute(attribute)) return fallback;
@@ -91,12 +91,12 @@ double BuildSession::fontSize(const Style& style) const {
   return size;
 }
 
-QDomElement BuildSession::elementById(const QString& id) const {
+DomElement BuildSession::elementById(const QString& id) const {
   if (id.isEmpty()) return {};
   return context_.elementById(id);
 }
 
-QDomElement BuildSession::referencedElement(const QDomElement& element) const {
+DomElement BuildSession::referencedElement(const DomElement& element) const {
   return elementById(referencedId(hrefOf(element)));
 }
 

@@ -12,7 +12,7 @@
 #include "svg/TextBuilder.h"
 #include "svg/UseBuilder.h"
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -53,19 +53,19 @@ public:
 
   // Styles: a fresh cascade, or the one of an element where it stands in the tree.
   void addStyleSheet(const QString& text) { sheet_.add(text); }
-  const Style* newStyle(const QDomElement& element, const Style* parent);
-  const Style* treeStyle(const QDomElement& element);
+  const Style* newStyle(const DomElement& element, const Style* parent);
+  const Style* treeStyle(const DomElement& element);
 
   // Lengths in the viewport in force.
   LengthContext lengthContext(const Style& style) const;
-  double length(const QDomElement& element, const char* name, const Style& style, Axis axis,
+  double length(const DomElement& element, const char* name, const Style& style, Axis axis,
                 double fallback) const;
   double fontSize(const Style& style) const;
   QSizeF viewport() const { return viewports_.isEmpty() ? QSizeF(100, 100) : viewports_.last(); }
 
-  QDomElement elementById(const QString& id) const;
+  DomElement elementById(const QString& id) const;
   // The element an element's href names, or a null one.
-  QDomElement referencedElement(const QDomElement& element) const;
+  DomElement referencedElement(const DomElement& element) const;
 
   // The elements being built: for a ReferenceGuard.
   QSet<const void*>& activeReferences() { return active_; }

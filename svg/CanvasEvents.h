@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomDocument>
+#include "svg/Dom.h"
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -13,7 +13,7 @@ class RootGraphicsNode;
 // What a canvas tells its listeners about loading a document.
 struct SVGDocumentLoaderEvent {
   QUrl url;
-  std::shared_ptr<QDomDocument> document;  // set once loaded
+  std::shared_ptr<DomDocument> document;  // set once loaded
   QString message;                         // why loading failed
 };
 

@@ -31,7 +31,7 @@ public:
   bool isXMLParserValidating() const override { return given_->isXMLParserValidating(); }
   QString getXMLParserClassName() const override { return given_->getXMLParserClassName(); }
   bool supportExtension(const QString& uri) const override { return given_->supportExtension(uri); }
-  void handleElement(const QDomElement& element, const QString& data) override {
+  void handleElement(const DomElement& element, const QString& data) override {
     given_->handleElement(element, data);
   }
   void openLink(const QString& uri, bool newWindow) override { given_->openLink(uri, newWindow); }

@@ -11,9 +11,9 @@
 
 namespace tavu::svg {
 
-QDomElement ClipMaskBuilder::effectElement(const QString& value, const char16_t* kind, bool* broken) const {
+DomElement ClipMaskBuilder::effectElement(const QString& value, const char16_t* kind, bool* broken) const {
   if (value.isEmpty() || value == u"none") return {};
-  const QDomElement element = session_.elementById(referencedId(value));
+  const DomElement element = session_.elementById(referencedId(value));
   if (element.isNull() || !isSvgElement(element, kind)) {
     session_.badReference(QStringLiteral("a %1").arg(QStringView(kind)), value);
     // A reference to an element of another kind hides the element.
@@ -23,12 +23,12 @@ QDomElement ClipMaskBuilder::effectElement(const QString& value, const char16_t*
   return element;
 }
 
-std::unique_ptr<CompositeNode> ClipMaskBuilder::buildClipContent(const QDomElement& element, int depth) {
+std::unique_ptr<CompositeNode> ClipMaskBuilder::buildClipContent(const DomElement& element, int depth) {
   const Style* style = session_.treeStyle(element);
   auto content = std::make_unique<CompositeNode>();
   const BuildSession::ClipContentScope clipShapes(session_, true);
   const BuildSession::InstanceScope instance(session_, BuildSession::InstanceScope::Kind::Definition);
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+  for (DomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     static const QSet<QString> allowed = {"rect", "circle", "ellipse", "line", "polyline", "polygon",
                                           "path", "text", "use"};
     if (!allowed.contains(child.localName())) continue;
@@ -53,7 +53,7 @@ std::unique_ptr<CompositeNode> ClipMaskBuilder::buildClipContent(const QDomEleme
 }
 
 std::shared_ptr<const ClipPath> ClipMaskBuilder::clipPath(const QString& value, int depth, bool* broken) {
-  const QDomElement element = effectElement(value, u"clipPath", broken);
+  const DomElement element = effectElement(value, u"clipPath", broken);
   if (element.isNull()) return nullptr;
   const void* key = domKey(element);
   if (clips_.contains(key)) return clips_.value(key);
@@ -75,7 +75,7 @@ std::shared_ptr<const ClipPath> ClipMaskBuilder::clipPath(const QString& value, 
 }
 
 std::shared_ptr<const Mask> ClipMaskBuilder::mask(const QString& value, int depth, bool* broken) {
-  const QDomElement element = effectElement(value, u"mask", broken);
+  const DomElement element = effectElement(value, u"mask", broken);
   if (element.isNull()) return nullptr;
   const void* key = domKey(element);
   if (masks_.contains(key)) return masks_.value(key);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QHash>
 #include <memory>
 
@@ -22,8 +22,8 @@ public:
 
 private:
   // The clipPath or mask a value references.
-  QDomElement effectElement(const QString& value, const char16_t* kind, bool* broken) const;
-  std::unique_ptr<CompositeNode> buildClipContent(const QDomElement& element, int depth);
+  DomElement effectElement(const QString& value, const char16_t* kind, bool* broken) const;
+  std::unique_ptr<CompositeNode> buildClipContent(const DomElement& element, int depth);
 
   BuildSession& session_;
   QHash<const void*, std::shared_ptr<const ClipPath>> clips_;

@@ -82,10 +82,10 @@ bool hasClass(QStringView classes, QStringView name) {
   return false;
 }
 
-QDomElement previousElement(const QDomElement& element) { return element.previousSiblingElement(); }
+DomElement previousElement(const DomElement& element) { return element.previousSiblingElement(); }
 
 // The element a combinator leads to from element, looking leftwards.
-QDomElement nextCandidate(const QDomElement& element, QChar combinator) {
+DomElement nextCandidate(const DomElement& element, QChar combinator) {
   return combinator == u'+' || combinator == u'~' ? previousElement(element) : element.parentNode().toElement();
 }
 
@@ -226,7 +226,7 @@ bool CssStyleSheet::parseSelector(QStringView text, Selector& selector) {
   return true;
 }
 
-bool CssStyleSheet::matches(const Compound& compound, const QDomElement& element) {
+bool CssStyleSheet::matches(const Compound& compound, const DomElement& element) {
   if (!compound.type.isEmpty() && compound.type != u"*" && compound.type != element.localName() &&
       compound.type != element.tagName())
     return false;
@@ -258,13 +258,13 @@ bool CssStyleSheet::matches(const Compound& compound, const QDomElement& element
 // all, none further away can do better, so each ancestor and sibling is
 // tried once per compound at most instead of once per path to it.
 CssStyleSheet::Outcome CssStyleSheet::matchFrom(const Selector& selector, qsizetype index,
-                                                const QDomElement& element) {
+                                                const DomElement& element) {
   const Compound& compound = selector.compounds[index];
   if (!matches(compound, element)) return Outcome::RetryLaterSibling;
   if (index == 0) return Outcome::Matched;
   const QChar combinator = compound.combinator;
   const bool sibling = combinator == u'+' || combinator == u'~';
-  for (QDomElement next = nextCandidate(element, combinator); !next.isNull();
+  for (DomElement next = nextCandidate(element, combinator); !next.isNull();
        next = nextCandidate(next, combinator)) {
     const Outcome outcome = matchFrom(selector, index - 1, next);
     if (outcome == Outcome::Matched || outcome == Outcome::Never || combinator == u'+') return outcome;
@@ -274,7 +274,7 @@ CssStyleSheet::Outcome CssStyleSheet::matchFrom(const Selector& selector, qsizet
   return sibling ? Outcome::RetryDescendant : Outcome::Never;
 }
 
-QList<CssStyleSheet::Match> CssStyleSheet::matching(const QDomElement& element) const {
+QList<CssStyleSheet::Match> CssStyleSheet::matching(const DomElement& element) const {
   QList<Match> result;
   for (const Rule& rule : rules_)
     if (matchFrom(rule.selector, rule.selector.compounds.size() - 1, element) == Outcome::Matched)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -30,7 +30,7 @@ public:
 
   void add(QStringView css);
   // The rules that match the element, in cascade order (lowest first).
-  QList<Match> matching(const QDomElement& element) const;
+  QList<Match> matching(const DomElement& element) const;
   bool isEmpty() const { return rules_.isEmpty(); }
 
 private:
@@ -64,8 +64,8 @@ private:
   enum class Outcome { Matched, RetryLaterSibling, RetryDescendant, Never };
 
   static bool parseSelector(QStringView text, Selector& selector);
-  static bool matches(const Compound& compound, const QDomElement& element);
-  static Outcome matchFrom(const Selector& selector, qsizetype index, const QDomElement& element);
+  static bool matches(const Compound& compound, const DomElement& element);
+  static Outcome matchFrom(const Selector& selector, qsizetype index, const DomElement& element);
 
   QList<Rule> rules_;
 };

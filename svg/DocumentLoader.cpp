@@ -75,12 +75,12 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
 // Builds the DOM from the XML stream, refusing external entities, deep
 // nesting, huge element counts and text that entity references expand
 // past what the largest file read could hold. Done here rather than by
-// QDomDocument's own parser, which drops text made only of white space:
+// DomDocument's own parser, which drops text made only of white space:
 // between two tspans that white space is a character of the text.
-QString buildDom(const QByteArray& bytes, QDomDocument& document) {
+QString buildDom(const QByteArray& bytes, DomDocument& document) {
   if (const QString refusal = refusalBeforeReading(bytes); !refusal.isEmpty()) return refusal;
   QXmlStreamReader reader(bytes);
-  QDomNode current;  // the open element
+  DomNode current;  // the open element
   int depth = 0, elements = 0;
   qint64 characters = 0;  // of text and attribute values, as the DOM holds them
   auto tooMuchText = [&](qint64 more) {
@@ -103,7 +103,7 @@ QString buildDom(const QByteArray& bytes, QDomDocument& document) {
           return QStringLiteral("the document has more than %1 elements").arg(limits::MAX_ELEMENTS);
         for (const QXmlStreamAttribute& attribute : reader.attributes())
           if (tooMuchText(attribute.value().size())) return expanded;
-        QDomElement element =
+        DomElement element =
             document.createElementNS(reader.namespaceUri().toString(), reader.qualifiedName().toString());
         for (const QXmlStreamAttribute& attribute : reader.attributes()) {
           if (attribute.namespaceUri().isEmpty())
@@ -113,7 +113,7 @@ QString buildDom(const QByteArray& bytes, QDomDocument& document) {
                                    attribute.value().toString());
         }
         // The document gets its data with its first node: take it only now.
-        current = (depth == 1 ? QDomNode(document) : current).appendChild(element);
+        current = (depth == 1 ? DomNode(document) : current).appendChild(element);
         break;
       }
       case QXmlStreamReader::EndElement:
@@ -123,8 +123,8 @@ QString buildDom(const QByteArray& bytes, QDomDocument& document) {
       case QXmlStreamReader::Characters:
         if (tooMuchText(reader.text().size())) return expanded;
         if (depth > 0)
-          current.appendChild(reader.isCDATA() ? QDomNode(document.createCDATASection(reader.text().toString()))
-                                               : QDomNode(document.createTextNode(reader.text().toString())));
+          current.appendChild(reader.isCDATA() ? DomNode(document.createCDATASection(reader.text().toString()))
+                                               : DomNode(document.createTextNode(reader.text().toString())));
         break;
       case QXmlStreamReader::Comment:
         if (depth > 0) current.appendChild(document.createComment(reader.text().toString()));
@@ -231,13 +231,13 @@ LoadedDocument DocumentLoader::parse(const QByteArray& bytes, const QUrl& url) {
     if (!inflated) return result;
     text = *inflated;
   }
-  auto document = std::make_shared<QDomDocument>();
+  auto document = std::make_shared<DomDocument>();
   const QString problem = buildDom(text, *document);
   if (!problem.isEmpty()) {
     result.error = problem;
     return result;
   }
-  const QDomElement root = document->documentElement();
+  const DomElement root = document->documentElement();
   if (root.localName() != u"svg" || root.namespaceURI() != u"http://www.w3.org/2000/svg") {
     result.error = QStringLiteral("not an SVG document: the root element is <%1>").arg(root.tagName());
     return result;

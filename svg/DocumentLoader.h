@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QByteArray>
-#include <QDomDocument>
+#include "svg/Dom.h"
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -11,7 +11,7 @@ namespace tavu::svg {
 
 // A parsed document, or why there is none.
 struct LoadedDocument {
-  std::shared_ptr<QDomDocument> document;
+  std::shared_ptr<DomDocument> document;
   QUrl url;
   QString error;  // empty on success
 

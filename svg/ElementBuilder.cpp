@@ -46,10 +46,10 @@ bool ElementBuilder::clipsOverflow(const Style& style) {
 
 std::unique_ptr<RootGraphicsNode> ElementBuilder::buildRoot() {
   const auto& document = session_.context().document();
-  const QDomElement rootElement = document->documentElement();
-  const QDomNodeList sheets = document->elementsByTagNameNS(SVG_NAMESPACE, QStringLiteral("style"));
+  const DomElement rootElement = document->documentElement();
+  const DomNodeList sheets = document->elementsByTagNameNS(SVG_NAMESPACE, QStringLiteral("style"));
   for (int i = 0; i < sheets.count(); ++i) {
-    const QDomElement sheet = sheets.item(i).toElement();
+    const DomElement sheet = sheets.item(i).toElement();
     const QString type = sheet.attribute(QStringLiteral("type"), QStringLiteral("text/css"));
     if (type.isEmpty() || type == u"text/css") session_.addStyleSheet(sheet.text());
   }
@@ -78,14 +78,14 @@ std::unique_ptr<RootGraphicsNode> ElementBuilder::buildRoot() {
   return root;
 }
 
-void ElementBuilder::buildChildren(const QDomElement& element, const Style* style, CompositeNode& group,
+void ElementBuilder::buildChildren(const DomElement& element, const Style* style, CompositeNode& group,
                                    int depth) {
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+  for (DomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     if (auto node = buildElement(child, style, depth + 1)) group.append(std::move(node));
   }
 }
 
-std::unique_ptr<GraphicsNode> ElementBuilder::buildElement(const QDomElement& element, const Style* parentStyle,
+std::unique_ptr<GraphicsNode> ElementBuilder::buildElement(const DomElement& element, const Style* parentStyle,
                                                            int depth) {
   if (depth > limits::MAX_ELEMENT_DEPTH || element.namespaceURI() != SVG_NAMESPACE) return nullptr;
   if (!session_.takeNodes(1)) return nullptr;
@@ -130,13 +130,13 @@ std::unique_ptr<GraphicsNode> ElementBuilder::buildElement(const QDomElement& el
   return node;
 }
 
-std::unique_ptr<GraphicsNode> ElementBuilder::buildSwitch(const QDomElement& element, const Style* style,
+std::unique_ptr<GraphicsNode> ElementBuilder::buildSwitch(const DomElement& element, const Style* style,
                                                           int depth) {
   auto group = std::make_unique<CompositeNode>();
   // The first child that passes its conditions is the one, drawn or not.
   static const QSet<QString> candidates = {"g", "a", "switch", "svg", "use", "rect", "circle", "ellipse", "line",
                                            "polyline", "polygon", "path", "text", "image", "foreignObject"};
-  for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+  for (DomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
     if (child.namespaceURI() != SVG_NAMESPACE || !candidates.contains(child.localName()) || !passesConditions(child))
       continue;
     if (auto node = buildElement(child, style, depth + 1)) group->append(std::move(node));
@@ -145,7 +145,7 @@ std::unique_ptr<GraphicsNode> ElementBuilder::buildSwitch(const QDomElement& ele
   return group;
 }
 
-bool ElementBuilder::passesConditions(const QDomElement& element) const {
+bool ElementBuilder::passesConditions(const DomElement& element) const {
   if (element.hasAttribute(QStringLiteral("requiredExtensions"))) {
     if (!session_.context().userAgent().supportExtension(element.attribute(QStringLiteral("requiredExtensions"))))
       return false;
@@ -163,7 +163,7 @@ bool ElementBuilder::passesConditions(const QDomElement& element) const {
   return true;
 }
 
-void ElementBuilder::applyTransform(GraphicsNode& node, const QDomElement& element, const Style& style) const {
+void ElementBuilder::applyTransform(GraphicsNode& node, const DomElement& element, const Style& style) const {
   QString text = style.own(QStringLiteral("transform"));
   if (text.isEmpty()) text = element.attribute(QStringLiteral("transform"));
   if (text.isEmpty() || text == u"none") return;
@@ -173,7 +173,7 @@ void ElementBuilder::applyTransform(GraphicsNode& node, const QDomElement& eleme
   node.setTransform(own);
 }
 
-QTransform ElementBuilder::aroundOrigin(const QTransform& transform, const QDomElement& element,
+QTransform ElementBuilder::aroundOrigin(const QTransform& transform, const DomElement& element,
                                         const Style& style) const {
   const QString origin = style.own(QStringLiteral("transform-origin")).isEmpty()
                              ? element.attribute(QStringLiteral("transform-origin"))
@@ -217,7 +217,7 @@ void ElementBuilder::applyGroupEffects(GraphicsNode& node, const Style& style, i
   node.setIsolated(style.own(QStringLiteral("isolation")) == u"isolate");
 }
 
-std::unique_ptr<GraphicsNode> ElementBuilder::buildNestedSvg(const QDomElement& element, const Style* style,
+std::unique_ptr<GraphicsNode> ElementBuilder::buildNestedSvg(const DomElement& element, const Style* style,
                                                              int depth, const QSizeF* useSize) {
   const double x = session_.length(element, "x", *style, Axis::X, 0);
   const double y = session_.length(element, "y", *style, Axis::Y, 0);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QRectF>
 #include <QSizeF>
 #include <QTransform>
@@ -24,16 +24,16 @@ public:
 
   std::unique_ptr<RootGraphicsNode> buildRoot();
   // The node of an element and its content, or none when nothing is drawn.
-  std::unique_ptr<GraphicsNode> buildElement(const QDomElement& element, const Style* parentStyle, int depth);
-  void buildChildren(const QDomElement& element, const Style* style, CompositeNode& group, int depth);
+  std::unique_ptr<GraphicsNode> buildElement(const DomElement& element, const Style* parentStyle, int depth);
+  void buildChildren(const DomElement& element, const Style* style, CompositeNode& group, int depth);
   // A nested svg, or one a use references (useSize: the use's width and height).
-  std::unique_ptr<GraphicsNode> buildNestedSvg(const QDomElement& element, const Style* style, int depth,
+  std::unique_ptr<GraphicsNode> buildNestedSvg(const DomElement& element, const Style* style, int depth,
                                                const QSizeF* useSize);
   void applyGroupEffects(GraphicsNode& node, const Style& style, int depth);
   // Whether requiredExtensions and systemLanguage let the element be drawn.
-  bool passesConditions(const QDomElement& element) const;
+  bool passesConditions(const DomElement& element) const;
   // A transform about the element's transform-origin.
-  QTransform aroundOrigin(const QTransform& transform, const QDomElement& element, const Style& style) const;
+  QTransform aroundOrigin(const QTransform& transform, const DomElement& element, const Style& style) const;
 
   // The viewport rectangle as seen from inside a viewBox mapping.
   static QRectF clipInside(const QTransform& mapping, const QRectF& viewport);
@@ -41,8 +41,8 @@ public:
   static bool clipsOverflow(const Style& style);
 
 private:
-  std::unique_ptr<GraphicsNode> buildSwitch(const QDomElement& element, const Style* style, int depth);
-  void applyTransform(GraphicsNode& node, const QDomElement& element, const Style& style) const;
+  std::unique_ptr<GraphicsNode> buildSwitch(const DomElement& element, const Style* style, int depth);
+  void applyTransform(GraphicsNode& node, const DomElement& element, const Style& style) const;
 
   BuildSession& session_;
 };

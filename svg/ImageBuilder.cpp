@@ -40,7 +40,7 @@ bool pngChunksFit(const QByteArray& bytes) {
 
 }  // namespace
 
-std::unique_ptr<GraphicsNode> ImageBuilder::buildImage(const QDomElement& element, const Style* style) {
+std::unique_ptr<GraphicsNode> ImageBuilder::buildImage(const DomElement& element, const Style* style) {
   const QString reference = hrefOf(element);
   if (reference.isEmpty()) return nullptr;
   BridgeContext& context = session_.context();

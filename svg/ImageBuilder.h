@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QRectF>
 #include <QUrl>
 #include <memory>
@@ -19,7 +19,7 @@ class ImageBuilder {
 public:
   explicit ImageBuilder(BuildSession& session) : session_(session) {}
 
-  std::unique_ptr<GraphicsNode> buildImage(const QDomElement& element, const Style* style);
+  std::unique_ptr<GraphicsNode> buildImage(const DomElement& element, const Style* style);
 
 private:
   struct SvgImage {

@@ -45,12 +45,12 @@ bool isPaint(const QString& value) {
 
 // Follows a gradient's or pattern's href chain, nearest first, through
 // elements of the same family only.
-QList<QDomElement> hrefChain(const QDomElement& start, const std::function<QDomElement(const QString&)>& byId) {
+QList<DomElement> hrefChain(const DomElement& start, const std::function<DomElement(const QString&)>& byId) {
   const bool gradient = start.localName() != u"pattern";
-  QList<QDomElement> chain{start};
-  QDomElement current = start;
+  QList<DomElement> chain{start};
+  DomElement current = start;
   while (chain.size() < limits::MAX_REFERENCE_DEPTH) {
-    const QDomElement next = byId(referencedId(hrefOf(current)));
+    const DomElement next = byId(referencedId(hrefOf(current)));
     if (next.isNull() || chain.contains(next) || next.namespaceURI() != SVG_NAMESPACE) break;
     const QString name = next.localName();
     if (gradient ? name != u"linearGradient" && name != u"radialGradient" : name != u"pattern") break;
@@ -60,8 +60,8 @@ QList<QDomElement> hrefChain(const QDomElement& start, const std::function<QDomE
   return chain;
 }
 
-QString inheritedAttribute(const QList<QDomElement>& chain, const QString& name, const QStringList& kinds = {}) {
-  for (const QDomElement& e : chain) {
+QString inheritedAttribute(const QList<DomElement>& chain, const QString& name, const QStringList& kinds = {}) {
+  for (const DomElement& e : chain) {
     if (!kinds.isEmpty() && !kinds.contains(e.localName())) continue;
     if (e.hasAttribute(name)) return e.attribute(name);
   }
@@ -159,7 +159,7 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::paintServer(const QString
   }
   if (text.startsWith(u"url(")) {
     const qsizetype close = text.indexOf(u')');
-    const QDomElement target = session_.elementById(referencedId(text));
+    const DomElement target = session_.elementById(referencedId(text));
     if (!target.isNull()) {
       if (auto server = referencedPaint(target, depth)) return server;
     }
@@ -174,7 +174,7 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::paintServer(const QString
   return nullptr;
 }
 
-std::shared_ptr<const PaintServer> PaintServerBuilder::referencedPaint(const QDomElement& element, int depth) {
+std::shared_ptr<const PaintServer> PaintServerBuilder::referencedPaint(const DomElement& element, int depth) {
   const void* key = domKey(element);
   if (paints_.contains(key)) return paints_.value(key);
   std::shared_ptr<const PaintServer> server;
@@ -187,7 +187,7 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::referencedPaint(const QDo
   return server;
 }
 
-std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const QDomElement& element) {
+std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const DomElement& element) {
   const auto chain = hrefChain(element, [this](const QString& id) { return session_.elementById(id); });
   auto attribute = [&](const char* name) { return inheritedAttribute(chain, QString::fromLatin1(name)); };
   auto sameKind = [&](const char* name) {
@@ -196,10 +196,10 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const QDomE
   const bool objectBox = attribute("gradientUnits") != u"userSpaceOnUse";
   // Stops come from the first gradient of the chain that has any.
   QGradientStops stops;
-  for (const QDomElement& e : chain) {
+  for (const DomElement& e : chain) {
     if (e.localName() != u"linearGradient" && e.localName() != u"radialGradient") break;
     double last = 0;
-    for (QDomElement stop = e.firstChildElement(); !stop.isNull(); stop = stop.nextSiblingElement()) {
+    for (DomElement stop = e.firstChildElement(); !stop.isNull(); stop = stop.nextSiblingElement()) {
       if (!isSvgElement(stop, u"stop")) continue;
       const Style* style = session_.treeStyle(stop);
       double offset = parseNumberOrPercent(stop.attribute(QStringLiteral("offset"))).value_or(0);
@@ -254,7 +254,7 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const QDomE
   return gradient;
 }
 
-std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const QDomElement& element, int depth) {
+std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomElement& element, int depth) {
   const auto chain = hrefChain(element, [this](const QString& id) { return session_.elementById(id); });
   auto attribute = [&](const char* name) { return inheritedAttribute(chain, QString::fromLatin1(name), {"pattern"}); };
   PatternPaint::Geometry geometry;
@@ -273,8 +273,8 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const QDomEl
   geometry.tile = QRectF(coordinate("x", Axis::X), coordinate("y", Axis::Y), coordinate("width", Axis::X),
                          coordinate("height", Axis::Y));
   if (geometry.tile.width() <= 0 || geometry.tile.height() <= 0) return nullptr;
-  QDomElement source;
-  for (const QDomElement& e : chain) {
+  DomElement source;
+  for (const DomElement& e : chain) {
     if (e.localName() != u"pattern") break;
     if (!e.firstChildElement().isNull()) {
       source = e;

@@ -2,7 +2,7 @@
 
 #include "svg/TextStyle.h"
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QHash>
 #include <memory>
 
@@ -28,9 +28,9 @@ public:
   StrokeStyle strokeStyle(const Style& style) const;
 
 private:
-  std::shared_ptr<const PaintServer> referencedPaint(const QDomElement& element, int depth);
-  std::shared_ptr<const PaintServer> buildGradient(const QDomElement& element);
-  std::shared_ptr<const PaintServer> buildPattern(const QDomElement& element, int depth);
+  std::shared_ptr<const PaintServer> referencedPaint(const DomElement& element, int depth);
+  std::shared_ptr<const PaintServer> buildGradient(const DomElement& element);
+  std::shared_ptr<const PaintServer> buildPattern(const DomElement& element, int depth);
   QString paintValue(const Style& style, const QString& property) const;
 
   BuildSession& session_;

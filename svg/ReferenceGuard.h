@@ -2,19 +2,19 @@
 
 #include "svg/Limits.h"
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QSet>
 
 namespace tavu::svg {
 
-const void* domKey(const QDomNode& node);
+const void* domKey(const DomNode& node);
 
 // Marks an element as being built for as long as the guard lives, so that a
 // reference back into it (a cycle) is refused; too long a chain of
 // references is refused as well.
 class ReferenceGuard {
 public:
-  ReferenceGuard(QSet<const void*>& active, const QDomElement& element)
+  ReferenceGuard(QSet<const void*>& active, const DomElement& element)
       : active_(active), key_(domKey(element)) {
     entered_ = !active_.contains(key_) && active_.size() <= limits::MAX_REFERENCE_DEPTH * 4;
     if (entered_) active_.insert(key_);

@@ -136,7 +136,7 @@ void SVGCanvas::loadSVGDocument(const QUrl& url) {
   });
 }
 
-void SVGCanvas::startBuild(const std::shared_ptr<QDomDocument>& document, const QUrl& url) {
+void SVGCanvas::startBuild(const std::shared_ptr<DomDocument>& document, const QUrl& url) {
   if (!document) return;
   auto context = std::make_shared<BridgeContext>(document, url, userAgent_);
   const GVTTreeBuilderEvent started{context, nullptr, {}};
@@ -173,7 +173,7 @@ void SVGCanvas::finishBuild(quint64 generation, std::shared_ptr<BridgeContext> c
   pendingTree_.reset();
 }
 
-void SVGCanvas::setSVGDocument(std::shared_ptr<QDomDocument> document) {
+void SVGCanvas::setSVGDocument(std::shared_ptr<DomDocument> document) {
   ensureHelpers();
   ++generation_;
   document_ = std::move(document);
@@ -292,11 +292,11 @@ void SVGCanvas::mouseReleaseEvent(QMouseEvent* event) {
   if (const auto inverse = root->inverseTransform()) toRoot = toRoot * *inverse;
   const auto hits = hitsUnderPointer(*root, toRoot.map(event->position()), 0);
   if (hits.empty()) return;
-  QDomElement element;
+  DomElement element;
   for (const GraphicsNode* n = hits.front().node; n && element.isNull(); n = n->parent())
     element = context_->element(n);
-  for (QDomNode n = element; n.isElement(); n = n.parentNode()) {
-    const QDomElement e = n.toElement();
+  for (DomNode n = element; n.isElement(); n = n.parentNode()) {
+    const DomElement e = n.toElement();
     if (isSvgElement(e, u"a") && !hrefOf(e).isEmpty()) {
       userAgent_->openLink(hrefOf(e), e.attribute(QStringLiteral("target")) == u"_blank");
       return;

@@ -39,12 +39,12 @@ public:
   virtual void loadSVGDocument(const QUrl& url);
   // Shows a document made in memory: it is built as a loaded one is,
   // without loading events, and has no URL.
-  void setSVGDocument(std::shared_ptr<QDomDocument> document);
+  void setSVGDocument(std::shared_ptr<DomDocument> document);
   // Builds the tree of the current document again, after a change to its
   // DOM, and swaps it in.
   void rebuildGraphicsNode();
 
-  const std::shared_ptr<QDomDocument>& getSVGDocument() const { return document_; }
+  const std::shared_ptr<DomDocument>& getSVGDocument() const { return document_; }
   const QUrl& getURI() const { return url_; }
   RootGraphicsNode* getGraphicsNode() const { return tree_.get(); }
   // A shared owner of the installed tree: a thread that paints it (a print)
@@ -99,7 +99,7 @@ protected:
   class CanvasListener;
 
 private:
-  void startBuild(const std::shared_ptr<QDomDocument>& document, const QUrl& url);
+  void startBuild(const std::shared_ptr<DomDocument>& document, const QUrl& url);
   void finishBuild(quint64 generation, std::shared_ptr<BridgeContext> context,
                    std::shared_ptr<std::unique_ptr<RootGraphicsNode>> tree, const QString& error);
   template <typename Call>
@@ -114,7 +114,7 @@ private:
   std::unique_ptr<SVGCanvasListener> ownListener_;
   QList<SVGCanvasListener*> listeners_;
   QList<Overlay*> overlays_;
-  std::shared_ptr<QDomDocument> document_;
+  std::shared_ptr<DomDocument> document_;
   QUrl url_;
   std::shared_ptr<RootGraphicsNode> tree_;
   std::shared_ptr<BridgeContext> context_;

@@ -138,7 +138,7 @@ std::optional<double> parseAngle(const QString& text) {
 
 }  // namespace
 
-std::optional<PathData> ShapeBuilder::shapeGeometry(const QDomElement& element,
+std::optional<PathData> ShapeBuilder::shapeGeometry(const DomElement& element,
                                                            const Style& style) const {
   const QString name = element.localName();
   auto len = [&](const char* attribute, Axis axis, double fallback = 0) {
@@ -198,7 +198,7 @@ std::optional<PathData> ShapeBuilder::shapeGeometry(const QDomElement& element,
   return std::nullopt;
 }
 
-std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const QDomElement& element, const Style& style,
+std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const DomElement& element, const Style& style,
                                                               int depth) {
   const auto data = shapeGeometry(element, style);
   if (!data || data->path.isEmpty()) return nullptr;
@@ -219,15 +219,15 @@ std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const QDomElement& elemen
 
 std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, const Style& style,
                                                                  double strokeWidth, int depth) {
-  const QDomElement start = session_.elementById(referencedId(style.value(QStringLiteral("marker-start"))));
-  const QDomElement mid = session_.elementById(referencedId(style.value(QStringLiteral("marker-mid"))));
-  const QDomElement end = session_.elementById(referencedId(style.value(QStringLiteral("marker-end"))));
+  const DomElement start = session_.elementById(referencedId(style.value(QStringLiteral("marker-start"))));
+  const DomElement mid = session_.elementById(referencedId(style.value(QStringLiteral("marker-mid"))));
+  const DomElement end = session_.elementById(referencedId(style.value(QStringLiteral("marker-end"))));
   if (start.isNull() && mid.isNull() && end.isNull()) return nullptr;
   const QList<Vertex> vertices = markerVertices(data.segments);
   if (vertices.isEmpty()) return nullptr;
   auto group = std::make_unique<CompositeNode>();
   for (qsizetype i = 0; i < vertices.size(); ++i) {
-    const QDomElement& marker = i == 0 ? start : i + 1 == vertices.size() ? end : mid;
+    const DomElement& marker = i == 0 ? start : i + 1 == vertices.size() ? end : mid;
     if (marker.isNull() || !isSvgElement(marker, u"marker")) {
       const QString property = i == 0 ? QStringLiteral("marker-start")
                                : i + 1 == vertices.size() ? QStringLiteral("marker-end")
@@ -247,7 +247,7 @@ std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, 
   return group->isEmpty() ? nullptr : std::move(group);
 }
 
-std::unique_ptr<GraphicsNode> ShapeBuilder::buildMarker(const QDomElement& marker, const QPointF& at,
+std::unique_ptr<GraphicsNode> ShapeBuilder::buildMarker(const DomElement& marker, const QPointF& at,
                                                                double angle, double strokeWidth, int depth) {
   const BuildSession::InstanceScope instance(session_, BuildSession::InstanceScope::Kind::Copy);
   const Style* style = session_.treeStyle(marker);

@@ -2,7 +2,7 @@
 
 #include "svg/PathParser.h"
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <memory>
 #include <optional>
 
@@ -18,14 +18,14 @@ class ShapeBuilder {
 public:
   explicit ShapeBuilder(BuildSession& session) : session_(session) {}
 
-  std::unique_ptr<GraphicsNode> buildShape(const QDomElement& element, const Style& style, int depth);
+  std::unique_ptr<GraphicsNode> buildShape(const DomElement& element, const Style& style, int depth);
   // The outline of a shape element (also the path a textPath follows).
-  std::optional<PathData> shapeGeometry(const QDomElement& element, const Style& style) const;
+  std::optional<PathData> shapeGeometry(const DomElement& element, const Style& style) const;
 
 private:
   std::unique_ptr<CompositeNode> buildMarkers(const PathData& data, const Style& style, double strokeWidth,
                                               int depth);
-  std::unique_ptr<GraphicsNode> buildMarker(const QDomElement& marker, const QPointF& at, double angle,
+  std::unique_ptr<GraphicsNode> buildMarker(const DomElement& marker, const QPointF& at, double angle,
                                             double strokeWidth, int depth);
 
   BuildSession& session_;

@@ -51,11 +51,11 @@ bool Style::isPresentationAttribute(const QString& name) {
          name != u"isolation";
 }
 
-Style::Style(const QDomElement& element, const Style* parent, const CssStyleSheet& sheet)
+Style::Style(const DomElement& element, const Style* parent, const CssStyleSheet& sheet)
     : parent_(parent) {
-  const QDomNamedNodeMap attributes = element.attributes();
+  const DomNamedNodeMap attributes = element.attributes();
   for (int i = 0; i < attributes.count(); ++i) {
-    const QDomAttr attribute = attributes.item(i).toAttr();
+    const DomAttr attribute = attributes.item(i).toAttr();
     const QString name = attribute.localName().isEmpty() ? attribute.name() : attribute.localName();
     if (!attribute.namespaceURI().isEmpty()) continue;
     if ((isPresentationAttribute(name) && name != u"transform") || name == u"font")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QHash>
 #include <QString>
 
@@ -14,7 +14,7 @@ class CssStyleSheet;
 // the parent style for inherited properties, or are the initial value.
 class Style {
 public:
-  Style(const QDomElement& element, const Style* parent, const CssStyleSheet& sheet);
+  Style(const DomElement& element, const Style* parent, const CssStyleSheet& sheet);
 
   // The value in force for a property: specified, inherited or initial.
   QString value(const QString& property) const;

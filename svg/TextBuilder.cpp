@@ -14,9 +14,9 @@ namespace tavu::svg {
 
 namespace {
 
-bool preservesSpace(const QDomElement& element) {
-  for (QDomNode n = element; n.isElement(); n = n.parentNode()) {
-    const QDomElement e = n.toElement();
+bool preservesSpace(const DomElement& element) {
+  for (DomNode n = element; n.isElement(); n = n.parentNode()) {
+    const DomElement e = n.toElement();
     const QString value = e.attributeNS(XML_NAMESPACE, QStringLiteral("space"));
     if (!value.isEmpty()) return value == u"preserve";
   }
@@ -200,9 +200,9 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   return text;
 }
 
-void TextBuilder::collectText(const QDomElement& element, const Style& style, AttributedText& text,
+void TextBuilder::collectText(const DomElement& element, const Style& style, AttributedText& text,
                                       std::shared_ptr<const TextStyle> parentStyle, int depth,
-                                      QList<QDomElement>& spans, QList<QPair<int, int>>& ranges, int path) {
+                                      QList<DomElement>& spans, QList<QPair<int, int>>& ranges, int path) {
   if (depth > limits::MAX_ELEMENT_DEPTH) return;
   const auto own = textStyle(style, parentStyle.get(), depth);
   text.styles.append(own);
@@ -211,12 +211,12 @@ void TextBuilder::collectText(const QDomElement& element, const Style& style, At
   spans.append(element);
   ranges.append({int(text.text.size()), 0});
   const bool preserve = preservesSpace(element);
-  for (QDomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+  for (DomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
     if (child.isText() || child.isCDATASection()) {
       appendSpaced(text, child.nodeValue(), preserve, styleIndex, path);
       continue;
     }
-    const QDomElement e = child.toElement();
+    const DomElement e = child.toElement();
     if (e.isNull() || e.namespaceURI() != SVG_NAMESPACE || !session_.elements().passesConditions(e)) continue;
     const QString name = e.localName();
     if (name != u"tspan" && name != u"a" && name != u"tref" && name != u"textPath") continue;
@@ -224,7 +224,7 @@ void TextBuilder::collectText(const QDomElement& element, const Style& style, At
     if (childStyle->value(QStringLiteral("display")) == u"none") continue;
     if (name == u"tref") {
       // The referenced element's characters, in the tref's own style.
-      const QDomElement target = session_.referencedElement(e);
+      const DomElement target = session_.referencedElement(e);
       if (target.isNull()) {
         session_.badReference(QStringLiteral("a tref"), hrefOf(e));
         continue;
@@ -242,8 +242,8 @@ void TextBuilder::collectText(const QDomElement& element, const Style& style, At
   ranges[spanIndex].second = int(text.text.size());
 }
 
-int TextBuilder::textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text) {
-  const QDomElement target = session_.referencedElement(textPath);
+int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, AttributedText& text) {
+  const DomElement target = session_.referencedElement(textPath);
   std::optional<PathData> data;
   if (textPath.hasAttribute(QStringLiteral("path"))) data = parsePathData(textPath.attribute(QStringLiteral("path")));
   else if (!target.isNull() && target.namespaceURI() == SVG_NAMESPACE) data = session_.shapes().shapeGeometry(target, *session_.treeStyle(target));
@@ -264,10 +264,10 @@ int TextBuilder::textPathIndex(const QDomElement& textPath, const Style& style, 
   return int(text.paths.size()) - 1;
 }
 
-std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element, const Style& style,
+std::unique_ptr<GraphicsNode> TextBuilder::buildText(const DomElement& element, const Style& style,
                                                              int depth) {
   AttributedText text;
-  QList<QDomElement> spans;
+  QList<DomElement> spans;
   QList<QPair<int, int>> ranges;
   collectText(element, style, text, nullptr, depth, spans, ranges);
   // Trailing blanks go, as leading ones went while collecting.
@@ -287,7 +287,7 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const QDomElement& element,
   if (n == 0 || !session_.takeCharacters(n, copied)) return nullptr;
   // Position lists apply outermost first, so inner elements override.
   for (qsizetype s = 0; s < spans.size(); ++s) {
-    const QDomElement& span = spans[s];
+    const DomElement& span = spans[s];
     const int begin = ranges[s].first, end = std::min(ranges[s].second, n);
     if (begin >= end) continue;
     const Style* spanStyle = session_.newStyle(span, &style);

@@ -2,7 +2,7 @@
 
 #include "svg/AttributedText.h"
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QFont>
 #include <QList>
 #include <QPair>
@@ -21,14 +21,14 @@ class TextBuilder {
 public:
   explicit TextBuilder(BuildSession& session) : session_(session) {}
 
-  std::unique_ptr<GraphicsNode> buildText(const QDomElement& element, const Style& style, int depth);
+  std::unique_ptr<GraphicsNode> buildText(const DomElement& element, const Style& style, int depth);
 
 private:
-  void collectText(const QDomElement& element, const Style& style, AttributedText& text,
-                   std::shared_ptr<const TextStyle> parentStyle, int depth, QList<QDomElement>& spans,
+  void collectText(const DomElement& element, const Style& style, AttributedText& text,
+                   std::shared_ptr<const TextStyle> parentStyle, int depth, QList<DomElement>& spans,
                    QList<QPair<int, int>>& ranges, int path = -1);
   // Registers the path of a textPath; the index for its characters.
-  int textPathIndex(const QDomElement& textPath, const Style& style, AttributedText& text);
+  int textPathIndex(const DomElement& textPath, const Style& style, AttributedText& text);
   std::shared_ptr<TextStyle> textStyle(const Style& style, const TextStyle* parent, int depth);
   QFont font(const Style& style) const;  // all but the size
 

@@ -10,15 +10,15 @@
 
 namespace tavu::svg {
 
-std::unique_ptr<GraphicsNode> UseBuilder::buildUse(const QDomElement& element, const Style* style, int depth) {
-  const QDomElement target = session_.referencedElement(element);
+std::unique_ptr<GraphicsNode> UseBuilder::buildUse(const DomElement& element, const Style* style, int depth) {
+  const DomElement target = session_.referencedElement(element);
   if (target.isNull() || target.namespaceURI() != SVG_NAMESPACE) {
     session_.badReference(QStringLiteral("a use"), hrefOf(element));
     return nullptr;
   }
   if (session_.instanceDepth() >= limits::MAX_USE_DEPTH) return nullptr;
   // A use may not reach itself, directly or through what it references.
-  for (QDomNode n = element; !n.isNull(); n = n.parentNode())
+  for (DomNode n = element; !n.isNull(); n = n.parentNode())
     if (n == target) return nullptr;
   const ReferenceGuard guard(session_.activeReferences(), target);
   if (!guard) return nullptr;
@@ -51,7 +51,7 @@ std::unique_ptr<GraphicsNode> UseBuilder::buildUse(const QDomElement& element, c
   return group;
 }
 
-std::unique_ptr<GraphicsNode> UseBuilder::buildSymbol(const QDomElement& target, const Style* style,
+std::unique_ptr<GraphicsNode> UseBuilder::buildSymbol(const DomElement& target, const Style* style,
                                                       const QSizeF& size, int depth) {
   const Style* symbolStyle = session_.newStyle(target, style);
   if (symbolStyle->value(QStringLiteral("display")) == u"none") return nullptr;

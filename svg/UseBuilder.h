@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QSizeF>
 #include <memory>
 
@@ -16,10 +16,10 @@ class UseBuilder {
 public:
   explicit UseBuilder(BuildSession& session) : session_(session) {}
 
-  std::unique_ptr<GraphicsNode> buildUse(const QDomElement& element, const Style* style, int depth);
+  std::unique_ptr<GraphicsNode> buildUse(const DomElement& element, const Style* style, int depth);
 
 private:
-  std::unique_ptr<GraphicsNode> buildSymbol(const QDomElement& symbol, const Style* style, const QSizeF& size,
+  std::unique_ptr<GraphicsNode> buildSymbol(const DomElement& symbol, const Style* style, const QSizeF& size,
                                             int depth);
 
   BuildSession& session_;

@@ -3,7 +3,7 @@
 #include "svg/ResourceSecurity.h"
 
 #include <QCursor>
-#include <QDomElement>
+#include "svg/Dom.h"
 #include <QString>
 #include <QUrl>
 #include <exception>
@@ -31,9 +31,9 @@ public:
   virtual QString getUserStyleSheetURI() const { return {}; }
   virtual QString getAlternateStyleSheet() const { return {}; }
   virtual bool isXMLParserValidating() const { return false; }
-  virtual QString getXMLParserClassName() const { return QStringLiteral("QDomDocument"); }
+  virtual QString getXMLParserClassName() const { return QStringLiteral("DomDocument"); }
   virtual bool supportExtension(const QString&) const { return false; }
-  virtual void handleElement(const QDomElement&, const QString&) {}
+  virtual void handleElement(const DomElement&, const QString&) {}
   virtual void openLink(const QString&, bool) {}
   virtual void displayMessage(const QString&) {}
   virtual void displayError(const QString&) {}

@@ -41,7 +41,7 @@ void CanvasFixture::showAtZoom(double zoom) {
   canvas->setViewPort(0, 0, 100 / zoom, 100 / zoom);
 }
 
-QDomElement CanvasFixture::element(const QString& id) const {
+DomElement CanvasFixture::element(const QString& id) const {
   return canvas->getBridgeContext()->elementById(id);
 }
 
@@ -51,17 +51,17 @@ svg::GraphicsNode* CanvasFixture::node(const QString& id) const {
   return found;
 }
 
-QDomElement elementWithId(const QDomDocument& document, const QString& id) {
-  for (QDomElement e = document.documentElement(); !e.isNull();) {
+DomElement elementWithId(const DomDocument& document, const QString& id) {
+  for (DomElement e = document.documentElement(); !e.isNull();) {
     if (e.attribute("id") == id) return e;
     // Pre-order: first child, else the next sibling of the nearest ancestor that has one.
-    QDomElement next = e.firstChildElement();
-    for (QDomElement up = e; next.isNull() && !up.isNull(); up = up.parentNode().toElement())
+    DomElement next = e.firstChildElement();
+    for (DomElement up = e; next.isNull() && !up.isNull(); up = up.parentNode().toElement())
       next = up.nextSiblingElement();
     e = next;
   }
   ADD_FAILURE() << "no #" << id.toStdString();
-  return QDomElement();
+  return DomElement();
 }
 
 QByteArray drawing(const QByteArray& content) {

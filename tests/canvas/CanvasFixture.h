@@ -48,7 +48,7 @@ class CanvasFixture : public testing::Test {
   void load(const QByteArray& svg, const QString& name = QStringLiteral("drawing.svg"));
   // Document units shown as zoom pixels from the canvas's top-left corner.
   void showAtZoom(double zoom);
-  QDomElement element(const QString& id) const;
+  DomElement element(const QString& id) const;
   svg::GraphicsNode* node(const QString& id) const;
 
   QTemporaryDir folder;
@@ -59,7 +59,7 @@ class CanvasFixture : public testing::Test {
 };
 
 // The element with the id, in document order; fails the test when none.
-QDomElement elementWithId(const QDomDocument& document, const QString& id);
+DomElement elementWithId(const DomDocument& document, const QString& id);
 // An svg root of 100 x 100 user units around content.
 QByteArray drawing(const QByteArray& content);
 // Points a text catalogue of the given English entries ("key = value"

@@ -29,14 +29,14 @@ TEST_F(ElementDescriptionTest, ClimbsToTheFirstTitleBelowTheRoot) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(canvas->getElementDescription(element(c.id)), QString::fromLatin1(c.description)) << c.id;
-  EXPECT_EQ(canvas->getElementDescription(QDomElement()), std::nullopt);
+  EXPECT_EQ(canvas->getElementDescription(DomElement()), std::nullopt);
 }
 
 TEST_F(ElementDescriptionTest, ElementsWithTitleInPreOrder) {
   load(HOUSE);
-  QList<QDomElement> found;
+  QList<DomElement> found;
   KestoCanvas::getElementsWithTitle(canvas->getRootElement(), found);
-  EXPECT_EQ(found, QList<QDomElement>({element("roof"), element("porch"), element("odd")}));
+  EXPECT_EQ(found, QList<DomElement>({element("roof"), element("porch"), element("odd")}));
 }
 
 // Words of a catalogue of their own show that every text is looked up.

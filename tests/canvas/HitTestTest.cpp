@@ -136,7 +136,7 @@ TEST(HitTestWithoutDocument, FindsNothing) {
   EXPECT_EQ(canvas.getNodesAt(QPointF(10, 10), 10), Nodes());
   EXPECT_TRUE(canvas.getElement(nullptr).isNull());
   EXPECT_TRUE(canvas.getRootElement().isNull());
-  EXPECT_EQ(canvas.getGraphicsNode(QDomElement()), nullptr);
+  EXPECT_EQ(canvas.getGraphicsNode(DomElement()), nullptr);
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 namespace tavu::test {
 namespace {
 
-QDomDocument parse(const QByteArray& svg) {
+DomDocument parse(const QByteArray& svg) {
   const auto loaded = svg::DocumentLoader::parse(svg, QUrl::fromLocalFile("/nonexistent/drawing.svg"));
   EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
-  return loaded.ok() ? *loaded.document : QDomDocument();
+  return loaded.ok() ? *loaded.document : DomDocument();
 }
 
 const QByteArray SVG_ROOT = "<svg xmlns='http://www.w3.org/2000/svg' xmlns:o='urn:other'>";
@@ -41,7 +41,7 @@ TEST(KestoUtilsTransformedRect, MapsTwoCornersOnly) {
 }
 
 TEST(KestoUtilsText, JoinsNonBlankPiecesEachWithABlank) {
-  const QDomDocument document = parse(SVG_ROOT +
+  const DomDocument document = parse(SVG_ROOT +
                                       "<text id='t'>Hello<tspan>World</tspan></text>"
                                       "<text id='blank'> \n\t</text>"
                                       "<text id='comment'>a<!-- no --><![CDATA[cdata]]>b</text>"
@@ -50,9 +50,9 @@ TEST(KestoUtilsText, JoinsNonBlankPiecesEachWithABlank) {
   EXPECT_EQ(KestoUtils::getText(elementWithId(document, "blank")), "");
   EXPECT_EQ(KestoUtils::getText(elementWithId(document, "comment")), "a b ");
   EXPECT_EQ(KestoUtils::getText(elementWithId(document, "empty")), "");
-  QDomElement t = elementWithId(document, "t");
+  DomElement t = elementWithId(document, "t");
   EXPECT_EQ(KestoUtils::getText(t.firstChild()), "Hello");
-  EXPECT_EQ(KestoUtils::getText(QDomNode(t.attributeNode("id"))), "");
+  EXPECT_EQ(KestoUtils::getText(DomNode(t.attributeNode("id"))), "");
 }
 
 TEST(KestoUtilsText, WhiteSpaceTests) {
@@ -67,7 +67,7 @@ TEST(KestoUtilsText, WhiteSpaceTests) {
 }
 
 TEST(KestoUtilsTitles, LastTitleAndDescIgnoringCaseAndNamespace) {
-  const QDomDocument document = parse(SVG_ROOT +
+  const DomDocument document = parse(SVG_ROOT +
                                       "<g id='g'><TITLE>first</TITLE><rect/><desc>d</desc><Title>second</Title>"
                                       "<circle/></g></svg>");
   const auto result = KestoUtils::getTitleAndDescription(elementWithId(document, "g"));
@@ -80,7 +80,7 @@ TEST(KestoUtilsTitles, LastTitleAndDescIgnoringCaseAndNamespace) {
 }
 
 TEST(KestoUtilsTitles, ChildWithTagIsExactInTheSvgNamespace) {
-  const QDomDocument document = parse(SVG_ROOT +
+  const DomDocument document = parse(SVG_ROOT +
                                       "<g id='other'><o:title>x</o:title><Title>y</Title><g><title>deep</title></g></g>"
                                       "<g id='svg'><o:title>x</o:title><title>Map</title><title>later</title></g>"
                                       "<g id='empty'><title/></g>"

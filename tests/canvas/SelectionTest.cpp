@@ -96,7 +96,7 @@ TEST_F(SelectionTest, ElementsSelectTheirNodesAndOtherNodesAreIgnored) {
   canvas->setSelectedElement(element("b"));
   EXPECT_EQ(canvas->getSelectedElement(), element("b"));
   canvas->setSelectedElement(element("b").attributeNode("id"));
-  canvas->setSelectedElement(QDomNode());
+  canvas->setSelectedElement(DomNode());
   EXPECT_EQ(canvas->getSelectedElement(), element("b"));
   canvas->clearSelection();
   EXPECT_EQ(canvas->getSelectionCount(), 0);

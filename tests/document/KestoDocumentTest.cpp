@@ -71,7 +71,7 @@ class SelectElementsTest : public KestoDocumentTest {
     document.selectElements(x, y, width, height, tag);
     QStringList ids;
     while (canvas->getSelectionCount() > 0) {
-      const QDomElement first = canvas->getSelectedElement();
+      const DomElement first = canvas->getSelectedElement();
       ids.append(first.attribute("id"));
       canvas->toggleNodeSelection(canvas->getGraphicsNode(first));
     }

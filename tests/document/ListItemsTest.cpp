@@ -37,14 +37,14 @@ class NodeHolderTest : public testing::Test {
     document = *loaded.document;
   }
   ~NodeHolderTest() override { L::init(QString()); }
-  NodeHolder holderOf(const QDomNode& node) { return NodeHolder(node, KestoUtils::getTitleAndDescription(node)); }
-  QDomElement child(int index) {
-    QDomElement e = document.documentElement().firstChildElement();
+  NodeHolder holderOf(const DomNode& node) { return NodeHolder(node, KestoUtils::getTitleAndDescription(node)); }
+  DomElement child(int index) {
+    DomElement e = document.documentElement().firstChildElement();
     for (int i = 0; i < index; ++i) e = e.nextSiblingElement();
     return e;
   }
   QTemporaryDir folder;
-  QDomDocument document;
+  DomDocument document;
 };
 
 TEST_F(NodeHolderTest, AnElementIsNamedByKindTitleOrTextAndId) {

@@ -32,7 +32,7 @@ class FormFilling : public MainFixture {
     start({write("form.svg", FORM)});
   }
   KestoCanvas& canvas() const { return main->getCanvas(); }
-  QDomElement element(const QString& id) const { return canvas().getBridgeContext()->elementById(id); }
+  DomElement element(const QString& id) const { return canvas().getBridgeContext()->elementById(id); }
   // A touch on the field's first character, then the act on its dialog.
   void touchField(const QString& id, std::function<void(Dlg_FillForm&)> act) {
     const auto& text = dynamic_cast<const svg::TextNode&>(*canvas().getGraphicsNode(element(id)));
@@ -92,7 +92,7 @@ TEST_F(FormFilling, TheLabelIsTheDrawingsOwnTextAndNeverACatalogueKey) {
 }
 
 TEST(FormFieldText, IsTheChildrensTextWithoutBlanks) {
-  QDomDocument document;
+  DomDocument document;
   document.setContent(QByteArray("<text xmlns='http://www.w3.org/2000/svg'>word<tspan>   </tspan></text>"));
   EXPECT_EQ(Dlg_FillForm::fieldText(document.documentElement()), "word");
   document.setContent(QByteArray("<text xmlns='http://www.w3.org/2000/svg'/>"));
@@ -120,7 +120,7 @@ TEST(FormFieldWrite, LeavesExactlyTheEnteredText) {
       {"<!--note-->first<tspan/>", "<text><!--note-->Ann<tspan/></text>"},
   };
   for (const auto& c : cases) {
-    QDomDocument document;
+    DomDocument document;
     ASSERT_TRUE(document.setContent("<text xmlns='http://www.w3.org/2000/svg'>" + QByteArray(c.content) + "</text>", true))
         << c.content;
     Main::writeFormField(document.documentElement(), "Ann");

@@ -160,7 +160,7 @@ TEST_F(Loading, APageIndexShowsItsFirstPageAndIsKeptAsTheRecentEntry) {
 
 TEST_F(Loading, ABarcodeRecordOfTheShownDocumentChangesOnlyTheView) {
   start({sample("map.svg")});
-  const std::shared_ptr<QDomDocument> shown = main->getCanvas().getSVGDocument();
+  const std::shared_ptr<DomDocument> shown = main->getCanvas().getSVGDocument();
   const QRectF viewPort(100, 50, 550, 425), printPort(1, 1.5, 5, 4);
   main->loadFile(BarcodeData(canonicalPath(sample("map.svg")), 1, 30, viewPort, printPort, "", ""));
   QTest::qWait(200);

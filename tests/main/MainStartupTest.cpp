@@ -88,7 +88,7 @@ TEST_F(StartUp, WithoutArgumentsShowsAnEmptyDocumentNamedNewFile) {
   Preferences::NewDocumentWidth.setValue(8.5);
   Preferences::NewDocumentHeight.setValue(11.0);
   start();
-  const QDomElement root = main->getDocument().getRoot();
+  const DomElement root = main->getDocument().getRoot();
   EXPECT_EQ(root.attribute("width"), "612.0");
   EXPECT_EQ(root.attribute("height"), "792.0");
   EXPECT_EQ(root.attribute("viewBox"), "0 0 612.0 792.0");

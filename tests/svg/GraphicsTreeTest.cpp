@@ -74,7 +74,7 @@ TEST(GraphicsTreeTest, LinksElementsAndNodesBothWays) {
   const auto built = build(svgDocument("<g id='g'><rect id='r' width='5' height='5'/></g>"
                                        "<defs><rect id='used' width='5' height='5'/></defs>"
                                        "<use id='u' xlink:href='#used'/>"));
-  const QDomElement rect = built.context->elementById(QStringLiteral("r"));
+  const DomElement rect = built.context->elementById(QStringLiteral("r"));
   GraphicsNode* node = built.context->graphicsNode(rect);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(built.context->element(node), rect);

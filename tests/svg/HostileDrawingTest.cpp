@@ -185,7 +185,7 @@ TEST_F(HostileDrawingTest, DocumentsWithOrdinaryEntitiesLoad) {
                               QByteArray("&e;").repeated(1000) + "</desc></svg>";
   const auto loaded = DocumentLoader::parse(document, QUrl());
   ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-  const QDomElement root = loaded.document->documentElement();
+  const DomElement root = loaded.document->documentElement();
   EXPECT_EQ(root.firstChildElement("title").text(), QString::fromUtf8("Map & key \u2013 <north>"));
   EXPECT_EQ(root.lastChildElement("desc").text().size(), 4000 * 1000);
   EXPECT_EQ(root.lastChildElement("desc").attribute("a").size(), 4000);
@@ -295,11 +295,11 @@ QByteArray mixedElements(int count) {
 int drawnElementsWithoutNode(const Built& built) {
   static const QSet<QString> drawn = {"g", "rect", "path", "circle", "polyline", "text"};
   int missing = 0;
-  QList<QDomElement> pending{built.context->document()->documentElement()};
+  QList<DomElement> pending{built.context->document()->documentElement()};
   while (!pending.isEmpty()) {
-    const QDomElement element = pending.takeLast();
+    const DomElement element = pending.takeLast();
     if (drawn.contains(element.localName()) && !built.context->graphicsNode(element)) ++missing;
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
+    for (DomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
       pending.append(child);
   }
   return missing;

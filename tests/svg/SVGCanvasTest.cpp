@@ -38,7 +38,7 @@ public:
   void gvtRenderingCompleted(const GVTTreeRendererEvent&) override { events.append("rendering completed"); }
   QStringList events;
   QString message;
-  std::shared_ptr<QDomDocument> document;
+  std::shared_ptr<DomDocument> document;
   BridgeContext* context = nullptr;
   RootGraphicsNode* tree = nullptr;
 };
@@ -116,7 +116,7 @@ TEST_F(SVGCanvasTest, RendersThroughTheRenderingTransformAndPaintsOverlays) {
 
 TEST_F(SVGCanvasTest, RebuildsAfterADomChange) {
   loadAndWait(write(DRAWING));
-  QDomElement rect = canvas_->getBridgeContext()->elementById(QStringLiteral("r"));
+  DomElement rect = canvas_->getBridgeContext()->elementById(QStringLiteral("r"));
   rect.setAttribute(QStringLiteral("fill"), QStringLiteral("#0000ff"));
   listener_.events.clear();
   canvas_->rebuildGraphicsNode();
@@ -203,7 +203,7 @@ TEST_F(SVGCanvasTest, TheTreePaintsIntoAPrinter) {
 }
 
 TEST_F(SVGCanvasTest, ShowsADocumentMadeInMemoryWithoutLoadingIt) {
-  auto document = std::make_shared<QDomDocument>();
+  auto document = std::make_shared<DomDocument>();
   ASSERT_TRUE(document->setContent(DRAWING, true));
   canvas_->setSVGDocument(document);
   ASSERT_TRUE(QTest::qWaitFor([&] { return listener_.events.contains("build completed"); }, 10000));

@@ -1,7 +1,7 @@
 #include "svg/CssStyleSheet.h"
 #include "svg/Style.h"
 
-#include <QDomDocument>
+#include "svg/Dom.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -19,33 +19,33 @@ protected:
   }
   const Style& styleOf(const QString& id) {
     styles_.clear();
-    QList<QDomElement> chain;
-    std::function<bool(const QDomElement&)> find = [&](const QDomElement& e) {
+    QList<DomElement> chain;
+    std::function<bool(const DomElement&)> find = [&](const DomElement& e) {
       if (e.attribute(QStringLiteral("id")) == id) return true;
-      for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+      for (DomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
         if (find(c)) return true;
       return false;
     };
-    QDomElement e = document_.documentElement();
+    DomElement e = document_.documentElement();
     while (!e.isNull()) {
       chain.append(e);
       if (e.attribute(QStringLiteral("id")) == id) break;
-      QDomElement next;
-      for (QDomElement c = e.firstChildElement(); !c.isNull() && next.isNull(); c = c.nextSiblingElement())
+      DomElement next;
+      for (DomElement c = e.firstChildElement(); !c.isNull() && next.isNull(); c = c.nextSiblingElement())
         if (find(c)) next = c;
       e = next;
     }
     if (chain.isEmpty() || chain.last().attribute(QStringLiteral("id")) != id) chain.clear();
     EXPECT_FALSE(chain.isEmpty()) << "no element #" << id.toStdString();
     const Style* parent = nullptr;
-    for (const QDomElement& e : chain) {
+    for (const DomElement& e : chain) {
       styles_.push_back(std::make_unique<Style>(e, parent, sheet_));
       parent = styles_.back().get();
     }
     return *styles_.back();
   }
 
-  QDomDocument document_;
+  DomDocument document_;
   CssStyleSheet sheet_;
   std::vector<std::unique_ptr<Style>> styles_;
 };

@@ -51,7 +51,7 @@ TEST(TextTest, CollapsesWhiteSpaceUnlessPreserved) {
   EXPECT_EQ(textNode(built, "p")->attributedText().text, " a  b");
   // White space alone between two tspans is a blank of the text.
   EXPECT_EQ(textNode(built, "between")->attributedText().text, "one two");
-  const QDomElement between = built.context->elementById(QStringLiteral("between"));
+  const DomElement between = built.context->elementById(QStringLiteral("between"));
   EXPECT_TRUE(between.firstChild().isText()) << "the DOM keeps text of white space only";
 }
 
