@@ -1,6 +1,7 @@
 #include "platform/TopLevelWindows.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -81,6 +82,30 @@ bool TopLevelWindows::isViewable(xcb_window_t window) {
   auto attributes =
       replyOf(connection_, xcb_get_window_attributes_reply, xcb_get_window_attributes(connection_, window));
   return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The focus may rest on a window inside the client: the client is the
+// nearest window up the tree that names its process.
+std::optional<uint32_t> TopLevelWindows::focusedClientPid() {
+  if (!connected()) return std::nullopt;
+  auto focus = replyOf(connection_, xcb_get_input_focus_reply, xcb_get_input_focus(connection_));
+  if (!focus) return std::nullopt;
+  const xcb_atom_t netWmPid = atom("_NET_WM_PID");
+  for (xcb_window_t window = focus->focus; window > XCB_INPUT_FOCUS_POINTER_ROOT; window = parentOf(window)) {
+    const std::string pid = property(window, netWmPid);
+    if (pid.size() == sizeof(uint32_t)) {
+      uint32_t value = 0;
+      std::memcpy(&value, pid.data(), sizeof value);
+      return value;
+    }
+  }
+  return std::nullopt;
+}
+
+// 0 at a root.
+xcb_window_t TopLevelWindows::parentOf(xcb_window_t window) {
+  auto tree = replyOf(connection_, xcb_query_tree_reply, xcb_query_tree(connection_, window));
+  return tree && tree->root != window ? tree->parent : xcb_window_t{0};
 }
 
 std::string TopLevelWindows::property(xcb_window_t window, xcb_atom_t name) {

@@ -33,6 +33,9 @@ class TopLevelWindows {
   // _NET_WM_NAME (UTF-8), or WM_NAME where a window has no other.
   std::string title(xcb_window_t window);
   bool isViewable(xcb_window_t window);
+  // The process id (_NET_WM_PID) of the client that holds the keyboard
+  // focus; absent when no client does or it names none.
+  std::optional<uint32_t> focusedClientPid();
   // The raw bytes of a property; empty when the window has none.
   std::string property(xcb_window_t window, xcb_atom_t name);
   // A text property up to its first NUL.
@@ -41,6 +44,7 @@ class TopLevelWindows {
 
  private:
   void collectClients(xcb_window_t window, int depth, std::vector<xcb_window_t>& clients);
+  xcb_window_t parentOf(xcb_window_t window);
 
   xcb_connection_t* connection_ = nullptr;
   xcb_atom_t netWmName_ = XCB_ATOM_NONE;

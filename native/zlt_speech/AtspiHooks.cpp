@@ -2,10 +2,12 @@
 
 #include <cstring>
 #include <string_view>
+#include <unistd.h>
 
 #include "native/zlt_speech/Accessibility.h"
 #include "native/zlt_speech/AccessibleReader.h"
 #include "native/zlt_speech/SpeechLog.h"
+#include "platform/TopLevelWindows.h"
 
 namespace tavu::zlt_speech {
 
@@ -155,9 +157,17 @@ void AtspiHooks::onEvent(AtspiEvent* event, void* hooks) {
 // their keys.
 gboolean AtspiHooks::onKey(AtspiDeviceEvent* stroke, void* hooks) {
   const bool space = stroke->id == SPACE_KEYSYM || (stroke->event_string && std::strcmp(stroke->event_string, " ") == 0);
-  const bool consumed = space && (stroke->modifiers & SHIFT_MASK) && static_cast<AtspiHooks*>(hooks)->lastFocusInHost_;
+  const bool consumed = space && (stroke->modifiers & SHIFT_MASK) && static_cast<AtspiHooks*>(hooks)->focusInHost();
   g_boxed_free(ATSPI_TYPE_DEVICE_EVENT, stroke);
   return consumed;
+}
+
+// The display knows where a key goes; the focus events tell it only from
+// the hooks' installation on, and a focus given before is never repeated.
+bool AtspiHooks::focusInHost() const {
+  if (const std::optional<uint32_t> pid = platform::TopLevelWindows().focusedClientPid())
+    return *pid == static_cast<uint32_t>(getpid());
+  return lastFocusInHost_;
 }
 
 void AtspiHooks::handleEvent(const AtspiEvent& event) {

@@ -40,6 +40,7 @@ class AtspiHooks {
   static void uninstall(const Installed& hooks);
   static void onEvent(AtspiEvent* event, void* hooks);
   static gboolean onKey(AtspiDeviceEvent* stroke, void* hooks);
+  bool focusInHost() const;
   void handleEvent(const AtspiEvent& event);
   void handleFocus(AtspiAccessible* object);
   void handleValueChange(AtspiAccessible* object);

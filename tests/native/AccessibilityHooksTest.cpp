@@ -40,20 +40,25 @@ class AccessibilityHooks : public testing::Test {
     ASSERT_TRUE(server->waitUntilServing()) << server->output().toStdString();
   }
   void TearDown() override {
-    if (host.state() != QProcess::NotRunning) {
-      host.kill();
-      host.waitForFinished();
+    for (QProcess* process : {&host, &other}) {
+      if (process->state() == QProcess::NotRunning) continue;
+      process->kill();
+      process->waitForFinished();
     }
     server.reset();
   }
 
   // The host with its frame shown; it prints the frame's window id.
   QString launchHost(const QStringList& arguments, const QProcessEnvironment& environment) {
-    host.setProcessEnvironment(environment);
-    host.setReadChannel(QProcess::StandardOutput);
-    host.start(TAVU_ATSPI_TEST_HOST, arguments);
-    EXPECT_TRUE(host.waitForStarted());
-    return waitForHostLine(QRegularExpression("^frame (\\d+)$")).captured(1);
+    return launch(host, hostLines, arguments, environment);
+  }
+  QString launch(QProcess& process, QStringList& lines, const QStringList& arguments,
+                 const QProcessEnvironment& environment) {
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardOutput);
+    process.start(TAVU_ATSPI_TEST_HOST, arguments);
+    EXPECT_TRUE(process.waitForStarted());
+    return waitForLine(process, lines, QRegularExpression("^frame (\\d+)$")).captured(1);
   }
   static QString flag(bool on) { return on ? "1" : "0"; }
   // The host on the display with its frame focused and its hooks installed.
@@ -87,15 +92,18 @@ class AccessibilityHooks : public testing::Test {
   }
   // The next line of the host's output that matches.
   QRegularExpressionMatch waitForHostLine(const QRegularExpression& pattern) {
+    return waitForLine(host, hostLines, pattern);
+  }
+  static QRegularExpressionMatch waitForLine(QProcess& process, QStringList& lines, const QRegularExpression& pattern) {
     QRegularExpressionMatch match;
     (void)QTest::qWaitFor(
         [&] {
-          while (host.canReadLine()) {
-            const QString line = QString::fromUtf8(host.readLine()).trimmed();
-            hostLines.append(line);
+          while (process.canReadLine()) {
+            const QString line = QString::fromUtf8(process.readLine()).trimmed();
+            lines.append(line);
             if ((match = pattern.match(line)).hasMatch()) return true;
           }
-          host.waitForReadyRead(50);
+          process.waitForReadyRead(50);
           return false;
         },
         STEP_MS);
@@ -128,6 +136,8 @@ class AccessibilityHooks : public testing::Test {
   std::unique_ptr<SpeechServerProcess> server;
   QProcess host;
   QStringList hostLines;
+  QProcess other;  // a second program, without hooks
+  QStringList otherLines;
 };
 
 TEST_F(AccessibilityHooks, ThePrintDialogsFocusIsSpokenWhileItsFlagIsOn) {
@@ -184,12 +194,29 @@ TEST_F(AccessibilityHooks, TheHostsSpeakingDialogsAreLeftToSpeakThemselves) {
 TEST_F(AccessibilityHooks, ShiftSpaceNeverReachesTheHostsTextField) {
   startHost(false);
   tell("field");
+  ASSERT_TRUE(waitForHostLine(QRegularExpression("^field focused$")).hasMatch());
   ASSERT_TRUE(xdotool({"type", "a"}));
   ASSERT_TRUE(xdotool({"key", "shift+space"}));
   ASSERT_TRUE(xdotool({"key", "space"}));
   ASSERT_TRUE(xdotool({"type", "b"}));
   ASSERT_TRUE(waitForHostLine(QRegularExpression("^text: .*b$")).hasMatch()) << hostLines.join(" | ").toStdString();
   EXPECT_EQ(hostLines.last(), "text: a b");
+}
+
+// The host given class and title starts no hooks until told "hooks".
+TEST_F(AccessibilityHooks, ShiftSpaceStillReachesAnotherProgramsTextField) {
+  startHost(false);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+  const QString otherFrame = launch(other, otherLines, {"0", "TavuHooksOther", "-"}, environment);
+  ASSERT_FALSE(otherFrame.isEmpty());
+  ASSERT_TRUE(xdotool({"windowfocus", "--sync", otherFrame}));
+  ASSERT_TRUE(xdotool({"type", "a"}));
+  ASSERT_TRUE(xdotool({"key", "shift+space"}));
+  ASSERT_TRUE(xdotool({"type", "b"}));
+  ASSERT_TRUE(waitForLine(other, otherLines, QRegularExpression("^text: .*b$")).hasMatch())
+      << otherLines.join(" | ").toStdString();
+  EXPECT_EQ(otherLines.last(), "text: a b");
 }
 
 TEST_F(AccessibilityHooks, StartedByClassAndTitleTheHooksTakeTheFoundFrameAsMainWindow) {

@@ -10,8 +10,8 @@
 // "TavuHooksHost", its title "Hooks host".
 //
 // Prints "frame <window id>" once shown, "dialog <window id>" for each
-// dialog it opens and "text: <field text>" at each
-// change of the frame's field. Lines on standard input: "print", "file",
+// dialog it opens, "field focused" once the field has the focus and
+// "text: <field text>" at each change of the frame's field. Lines on standard input: "print", "file",
 // "message", "marked" open a dialog, "field" puts the focus into the frame's field,
 // "quit" stops the hooks and ends.
 #include <QApplication>
@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
       open(markedDialog(&frame));
     } else if (command == "field") {
       field->setFocus();
+      report("field focused");
     } else if (command == "hooks" && hooksByName) {
       hooksByName->start();
     } else if (command == "quit" || lines.atEnd()) {
