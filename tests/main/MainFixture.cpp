@@ -41,11 +41,7 @@ void MainFixture::waitUntilShown(const QString& path) {
 
 QString MainFixture::sample(const QString& name) { return sourceFolder() + "/data/samples/" + name; }
 
-QString MainFixture::write(const QString& name, const QByteArray& bytes) {
-  const QString path = folder.filePath(name);
-  writeFile(path, bytes);
-  return path;
-}
+QString MainFixture::write(const QString& name, const QByteArray& bytes) { return writeFileIn(folder, name, bytes); }
 
 QString MainFixture::userFolder() { return QDir::homePath() + u'/' + Main::PRODUCT_FOLDER; }
 

@@ -21,6 +21,12 @@ void writeFile(const QString& path, const QByteArray& bytes) {
   ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+QString writeFileIn(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
+  const QString path = folder.filePath(name);
+  writeFile(path, bytes);
+  return path;
+}
+
 void writeScript(const QString& path, const QString& body) {
   writeFile(path, ("#!/bin/sh\n" + body + "\n").toUtf8());
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -42,11 +42,7 @@ QByteArray pngBytes(const QColor& color) {
 
 class DocumentLoaderTest : public testing::Test {
 protected:
-  QString write(const QString& name, const QByteArray& bytes) {
-    const QString path = folder_.filePath(name);
-    tavu::test::writeFile(path, bytes);
-    return path;
-  }
+  QString write(const QString& name, const QByteArray& bytes) { return tavu::test::writeFileIn(folder_, name, bytes); }
   QTemporaryDir folder_;
 };
 

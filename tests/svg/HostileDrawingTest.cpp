@@ -74,11 +74,7 @@ private:
 
 class HostileDrawingTest : public testing::Test {
 protected:
-  QString write(const QString& name, const QByteArray& bytes) {
-    const QString path = folder_.filePath(name);
-    tavu::test::writeFile(path, bytes);
-    return path;
-  }
+  QString write(const QString& name, const QByteArray& bytes) { return tavu::test::writeFileIn(folder_, name, bytes); }
   Built buildFile(const QString& path) {
     const auto loaded = DocumentLoader::loadFile(path);
     EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
