@@ -1,15 +1,6 @@
 #include "svg/dom/DomNamedNodeMap.h"
 
-#include "svg/dom/DomStorage.h"
-
 namespace tavu::svg {
-
-DomNamedNodeMap::DomNamedNodeMap() = default;
-DomNamedNodeMap::DomNamedNodeMap(const DomNamedNodeMap& other) = default;
-DomNamedNodeMap::DomNamedNodeMap(DomNamedNodeMap&& other) noexcept = default;
-DomNamedNodeMap& DomNamedNodeMap::operator=(const DomNamedNodeMap& other) = default;
-DomNamedNodeMap& DomNamedNodeMap::operator=(DomNamedNodeMap&& other) noexcept = default;
-DomNamedNodeMap::~DomNamedNodeMap() = default;
 
 DomNamedNodeMap::DomNamedNodeMap(QExplicitlySharedDataPointer<DomStorage> storage, int element)
     : storage_(std::move(storage)), element_(element) {}

@@ -7,12 +7,7 @@ namespace tavu::svg {
 // The attributes of one element, in the order they were set: a live view.
 class DomNamedNodeMap {
 public:
-  DomNamedNodeMap();
-  DomNamedNodeMap(const DomNamedNodeMap& other);
-  DomNamedNodeMap(DomNamedNodeMap&& other) noexcept;
-  DomNamedNodeMap& operator=(const DomNamedNodeMap& other);
-  DomNamedNodeMap& operator=(DomNamedNodeMap&& other) noexcept;
-  ~DomNamedNodeMap();
+  DomNamedNodeMap() = default;
 
   int count() const;
   // The attribute (see DomNode::toAttr), a null node outside the map.

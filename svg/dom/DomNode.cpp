@@ -5,23 +5,13 @@
 #include "svg/dom/DomElement.h"
 #include "svg/dom/DomNamedNodeMap.h"
 #include "svg/dom/DomNodeList.h"
-#include "svg/dom/DomStorage.h"
 
 namespace tavu::svg {
-
-DomNode::DomNode() = default;
-DomNode::DomNode(const DomNode& other) = default;
-DomNode::DomNode(DomNode&& other) noexcept = default;
-DomNode& DomNode::operator=(const DomNode& other) = default;
-DomNode& DomNode::operator=(DomNode&& other) noexcept = default;
-DomNode::~DomNode() = default;
 
 DomNode::DomNode(QExplicitlySharedDataPointer<DomStorage> storage, int index, int attribute)
     : storage_(std::move(storage)), index_(index), attribute_(attribute) {}
 
 DomNode DomNode::at(int index) const { return index == DomStorage::NONE ? DomNode() : DomNode(storage_, index); }
-
-DomElement DomNode::elementAt(int index) const { return at(index).toElement(); }
 
 DomNode::NodeType DomNode::nodeType() const {
   if (isNull()) return BaseNode;
@@ -81,34 +71,30 @@ DomNodeList DomNode::childNodes() const {
   return DomNodeList(storage_, std::move(children));
 }
 
-DomElement DomNode::element(int index, bool forwards, const QString& tagName) const {
-  for (int n = index; n != DomStorage::NONE;) {
+DomElement DomNode::elementAlong(Link start, Link step, const QString& tagName) const {
+  if (isNull() || isAttribute()) return DomElement();
+  for (int n = storage_->node(index_).*start; n != DomStorage::NONE; n = storage_->node(n).*step) {
     const DomStorage::Node& node = storage_->node(n);
     if (node.type == ElementNode && (tagName.isEmpty() || storage_->name(node.name).localName == tagName))
-      return elementAt(n);
-    n = forwards ? node.nextSibling : node.previousSibling;
+      return DomElement(storage_, n);
   }
   return DomElement();
 }
 
 DomElement DomNode::firstChildElement(const QString& tagName) const {
-  if (isNull() || isAttribute()) return DomElement();
-  return element(storage_->node(index_).firstChild, true, tagName);
+  return elementAlong(&DomStorage::Node::firstChild, &DomStorage::Node::nextSibling, tagName);
 }
 
 DomElement DomNode::lastChildElement(const QString& tagName) const {
-  if (isNull() || isAttribute()) return DomElement();
-  return element(storage_->node(index_).lastChild, false, tagName);
+  return elementAlong(&DomStorage::Node::lastChild, &DomStorage::Node::previousSibling, tagName);
 }
 
 DomElement DomNode::nextSiblingElement(const QString& tagName) const {
-  if (isNull() || isAttribute()) return DomElement();
-  return element(storage_->node(index_).nextSibling, true, tagName);
+  return elementAlong(&DomStorage::Node::nextSibling, &DomStorage::Node::nextSibling, tagName);
 }
 
 DomElement DomNode::previousSiblingElement(const QString& tagName) const {
-  if (isNull() || isAttribute()) return DomElement();
-  return element(storage_->node(index_).previousSibling, false, tagName);
+  return elementAlong(&DomStorage::Node::previousSibling, &DomStorage::Node::previousSibling, tagName);
 }
 
 DomNamedNodeMap DomNode::attributes() const {

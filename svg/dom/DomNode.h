@@ -1,5 +1,7 @@
 #pragma once
 
+#include "svg/dom/DomStorage.h"
+
 #include <QExplicitlySharedDataPointer>
 #include <QString>
 
@@ -10,7 +12,6 @@ class DomDocument;
 class DomElement;
 class DomNamedNodeMap;
 class DomNodeList;
-class DomStorage;
 
 // A handle of one node of a document: copyable, comparable, null when it
 // names no node. Every handle shares its document's storage and keeps it
@@ -18,22 +19,10 @@ class DomStorage;
 // string, a null node) and its changes are ignored.
 class DomNode {
 public:
-  enum NodeType {
-    ElementNode = 1,
-    AttributeNode = 2,
-    TextNode = 3,
-    CDATASectionNode = 4,
-    CommentNode = 8,
-    DocumentNode = 9,
-    BaseNode = 21,  // a null handle's
-  };
+  using NodeType = DomNodeType;
+  using enum DomNodeType;
 
-  DomNode();
-  DomNode(const DomNode& other);
-  DomNode(DomNode&& other) noexcept;
-  DomNode& operator=(const DomNode& other);
-  DomNode& operator=(DomNode&& other) noexcept;
-  ~DomNode();
+  DomNode() = default;
 
   bool isNull() const { return !storage_; }
   NodeType nodeType() const;
@@ -89,11 +78,12 @@ protected:
 
   DomNode(QExplicitlySharedDataPointer<DomStorage> storage, int index, int attribute = NO_ATTRIBUTE);
   bool isAttribute() const { return attribute_ != NO_ATTRIBUTE; }
+  using Link = int DomStorage::Node::*;
+
   DomNode at(int index) const;
-  DomElement elementAt(int index) const;
-  // The first element, from index along its siblings, of the tag name
-  // unless empty.
-  DomElement element(int index, bool forwards, const QString& tagName) const;
+  // The first element of the tag name (any when empty) from this node's
+  // start link on along step links.
+  DomElement elementAlong(Link start, Link step, const QString& tagName) const;
 
   QExplicitlySharedDataPointer<DomStorage> storage_;
   int index_ = -1;  // the node, or an attribute's element

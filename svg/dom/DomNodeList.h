@@ -10,12 +10,7 @@ namespace tavu::svg {
 // later changes to the document leave as it is.
 class DomNodeList {
 public:
-  DomNodeList();
-  DomNodeList(const DomNodeList& other);
-  DomNodeList(DomNodeList&& other) noexcept;
-  DomNodeList& operator=(const DomNodeList& other);
-  DomNodeList& operator=(DomNodeList&& other) noexcept;
-  ~DomNodeList();
+  DomNodeList() = default;
 
   int count() const { return int(indexes_.size()); }
   int size() const { return count(); }

@@ -2,19 +2,22 @@
 
 namespace tavu::svg {
 
-DomStorage::DomStorage() { addNode({.type = DomNode::DocumentNode}); }
+DomStorage::DomStorage() { addNode(DomNodeType::DocumentNode); }
 
-int DomStorage::addNode(Node node) {
-  nodes_.push_back(node);
-  return int(nodes_.size() - 1);
+DomStorage::Node& DomStorage::addNode(DomNodeType type) {
+  Node& node = nodes_.emplace_back();
+  node.type = type;
+  return node;
 }
 
 int DomStorage::createElement(const QString& namespaceUri, const QString& qualifiedName) {
-  return addNode({.name = names_.intern(namespaceUri, qualifiedName), .type = DomNode::ElementNode});
+  addNode(DomNodeType::ElementNode).name = names_.intern(namespaceUri, qualifiedName);
+  return lastIndex();
 }
 
-int DomStorage::createCharacterData(DomNode::NodeType type, QStringView text) {
-  return addNode({.text = text_.add(text), .type = type});
+int DomStorage::createCharacterData(DomNodeType type, QStringView text) {
+  addNode(type).text = text_.add(text);
+  return lastIndex();
 }
 
 void DomStorage::setText(int index, QStringView text) { nodes_[size_t(index)].text = text_.add(text); }
@@ -26,8 +29,8 @@ bool DomStorage::isAncestorOrSelf(int ancestor, int index) const {
 }
 
 bool DomStorage::appendChild(int parent, int child) {
-  const DomNode::NodeType parentType = node(parent).type;
-  if (parentType != DomNode::ElementNode && parentType != DomNode::DocumentNode) return false;
+  const DomNodeType parentType = node(parent).type;
+  if (parentType != DomNodeType::ElementNode && parentType != DomNodeType::DocumentNode) return false;
   if (child == DOCUMENT || isAncestorOrSelf(child, parent)) return false;
   if (const int oldParent = node(child).parent; oldParent != NONE) removeChild(oldParent, child);
   Node& p = nodes_[size_t(parent)];

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "svg/dom/DomNameTable.h"
-#include "svg/dom/DomNode.h"
+#include "svg/dom/DomNodeType.h"
 #include "svg/dom/DomTextPool.h"
 
 #include <QSharedData>
@@ -26,7 +26,7 @@ public:
     int name = NONE;  // of an element
     int firstAttribute = 0, attributeCount = 0;  // an element's run in the attribute arena
     DomTextPool::Span text;  // of character data
-    DomNode::NodeType type = DomNode::BaseNode;
+    DomNodeType type = DomNodeType::BaseNode;
   };
   struct Attribute {
     int name = NONE;
@@ -46,7 +46,7 @@ public:
   QStringView textView(DomTextPool::Span span) const { return text_.view(span); }
 
   int createElement(const QString& namespaceUri, const QString& qualifiedName);
-  int createCharacterData(DomNode::NodeType type, QStringView text);
+  int createCharacterData(DomNodeType type, QStringView text);
   void setText(int index, QStringView text);
 
   // Moves child under parent, last; false when the tree would not stay one.
@@ -66,7 +66,8 @@ public:
   int nextInSubtree(int index, int root) const;
 
 private:
-  int addNode(Node node);
+  Node& addNode(DomNodeType type);
+  int lastIndex() const { return int(nodes_.size()) - 1; }
   void addAttribute(int element, Attribute attribute);
   bool isAncestorOrSelf(int ancestor, int index) const;
 
