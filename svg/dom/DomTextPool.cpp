@@ -10,7 +10,8 @@ namespace {
 constexpr std::uint32_t CHUNK_CHARACTERS = 32 * 1024;
 // Longer texts get a chunk of their own rather than leave a chunk half empty.
 constexpr std::uint32_t OWN_CHUNK_CHARACTERS = CHUNK_CHARACTERS / 8;
-// A shared chunk never holds an empty span, so every span points into memory.
+// Empty text takes no room; its view points here, so that it reads as an
+// empty string rather than a null one.
 const char16_t EMPTY_TEXT[1] = {0};
 }  // namespace
 
@@ -21,7 +22,7 @@ DomTextPool::Chunk& DomTextPool::chunkWithRoomFor(std::uint32_t length) {
     if (last.capacity - last.used >= length) return last;
   }
   Chunk chunk;
-  chunk.capacity = std::max(length, length < OWN_CHUNK_CHARACTERS ? CHUNK_CHARACTERS : length);
+  chunk.capacity = length < OWN_CHUNK_CHARACTERS ? CHUNK_CHARACTERS : length;
   chunk.characters = std::make_unique_for_overwrite<char16_t[]>(chunk.capacity);
   chunks_.push_back(std::move(chunk));
   return chunks_.back();
