@@ -100,11 +100,12 @@ QString buildDom(const QByteArray& bytes, DomDocument& document) {
           return QStringLiteral("elements are nested more than %1 deep").arg(MAX_PARSE_DEPTH);
         if (++elements > limits::MAX_ELEMENTS)
           return QStringLiteral("the document has more than %1 elements").arg(limits::MAX_ELEMENTS);
-        for (const QXmlStreamAttribute& attribute : reader.attributes())
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute& attribute : attributes)
           if (tooMuchText(attribute.value().size())) return expanded;
         DomElement element =
             document.createElementNS(reader.namespaceUri().toString(), reader.qualifiedName().toString());
-        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+        for (const QXmlStreamAttribute& attribute : attributes) {
           if (attribute.namespaceUri().isEmpty())
             element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
           else

@@ -2,6 +2,11 @@
 
 namespace tavu::svg {
 
+namespace {
+// Names mostly differ in length: that test alone settles most lookups.
+bool sameText(QStringView a, QStringView b) { return a.size() == b.size() && a == b; }
+}  // namespace
+
 DomStorage::DomStorage() { addNode(DomNodeType::DocumentNode); }
 
 DomStorage::Node& DomStorage::addNode(DomNodeType type) {
@@ -57,14 +62,14 @@ bool DomStorage::removeChild(int parent, int child) {
 
 int DomStorage::findAttribute(int element, QStringView qualifiedName) const {
   for (int slot = 0; slot < node(element).attributeCount; ++slot)
-    if (name(attribute(element, slot).name).qualifiedName == qualifiedName) return slot;
+    if (sameText(name(attribute(element, slot).name).qualifiedName, qualifiedName)) return slot;
   return NONE;
 }
 
 int DomStorage::findAttributeNS(int element, QStringView namespaceUri, QStringView localName) const {
   for (int slot = 0; slot < node(element).attributeCount; ++slot) {
     const DomName& n = name(attribute(element, slot).name);
-    if (n.localName == localName && n.namespaceUri == namespaceUri) return slot;
+    if (sameText(n.localName, localName) && n.namespaceUri == namespaceUri) return slot;
   }
   return NONE;
 }
