@@ -47,7 +47,8 @@ public:
   DomNode firstChild() const;
   DomNode nextSibling() const;
   DomNodeList childNodes() const;
-  // The first (or last) child element, of the given tag name unless empty.
+  // The first or last child element, the next or previous sibling one: of
+  // the given tag name (see DomElement::tagName) unless that is empty.
   DomElement firstChildElement(const QString& tagName = QString()) const;
   DomElement lastChildElement(const QString& tagName = QString()) const;
   DomElement nextSiblingElement(const QString& tagName = QString()) const;
