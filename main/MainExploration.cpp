@@ -63,7 +63,7 @@ namespace {
 
 // Title and desc are spoken, not drawn: they stay.
 bool carriesText(const DomNode& child) {
-  if (child.isCharacterData()) return !child.isComment() && !child.isProcessingInstruction();
+  if (child.isCharacterData()) return !child.isComment();
   if (!child.isElement()) return false;
   const DomElement element = child.toElement();
   if (svg::isSvgElement(element, u"title") || svg::isSvgElement(element, u"desc")) return false;

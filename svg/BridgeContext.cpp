@@ -5,17 +5,7 @@
 
 namespace tavu::svg {
 
-namespace {
-// DomNode keeps its shared data in a protected member; a handle of our own
-// type may read it.
-class DomKey : public DomNode {
-public:
-  explicit DomKey(const DomNode& node) : DomNode(node) {}
-  const void* key() const { return impl; }
-};
-}  // namespace
-
-const void* domKey(const DomNode& node) { return DomKey(node).key(); }
+const void* domKey(const DomNode& node) { return node.identity(); }
 
 BridgeContext::BridgeContext(std::shared_ptr<DomDocument> document, const QUrl& url,
                              std::shared_ptr<UserAgent> userAgent)

@@ -74,13 +74,12 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
 
 // Builds the DOM from the XML stream, refusing external entities, deep
 // nesting, huge element counts and text that entity references expand
-// past what the largest file read could hold. Done here rather than by
-// DomDocument's own parser, which drops text made only of white space:
-// between two tspans that white space is a character of the text.
+// past what the largest file read could hold. Text made only of white
+// space is kept: between two tspans it is a character of the text.
 QString buildDom(const QByteArray& bytes, DomDocument& document) {
   if (const QString refusal = refusalBeforeReading(bytes); !refusal.isEmpty()) return refusal;
   QXmlStreamReader reader(bytes);
-  DomNode current;  // the open element
+  DomNode current = document;  // the open element, or the document outside the root
   int depth = 0, elements = 0;
   qint64 characters = 0;  // of text and attribute values, as the DOM holds them
   auto tooMuchText = [&](qint64 more) {
@@ -101,19 +100,19 @@ QString buildDom(const QByteArray& bytes, DomDocument& document) {
           return QStringLiteral("elements are nested more than %1 deep").arg(MAX_PARSE_DEPTH);
         if (++elements > limits::MAX_ELEMENTS)
           return QStringLiteral("the document has more than %1 elements").arg(limits::MAX_ELEMENTS);
-        for (const QXmlStreamAttribute& attribute : reader.attributes())
+        const QXmlStreamAttributes attributes = reader.attributes();
+        for (const QXmlStreamAttribute& attribute : attributes)
           if (tooMuchText(attribute.value().size())) return expanded;
         DomElement element =
             document.createElementNS(reader.namespaceUri().toString(), reader.qualifiedName().toString());
-        for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+        for (const QXmlStreamAttribute& attribute : attributes) {
           if (attribute.namespaceUri().isEmpty())
             element.setAttribute(attribute.qualifiedName().toString(), attribute.value().toString());
           else
             element.setAttributeNS(attribute.namespaceUri().toString(), attribute.qualifiedName().toString(),
                                    attribute.value().toString());
         }
-        // The document gets its data with its first node: take it only now.
-        current = (depth == 1 ? DomNode(document) : current).appendChild(element);
+        current = current.appendChild(element);
         break;
       }
       case QXmlStreamReader::EndElement:

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <QDomDocument>
-
-namespace tavu::svg {
+#include "svg/dom/DomAttr.h"
+#include "svg/dom/DomDocument.h"
+#include "svg/dom/DomElement.h"
+#include "svg/dom/DomNamedNodeMap.h"
+#include "svg/dom/DomNode.h"
+#include "svg/dom/DomNodeList.h"
 
 // The document model every area reads and edits the drawing through.
-using DomAttr = QDomAttr;
-using DomDocument = QDomDocument;
-using DomElement = QDomElement;
-using DomNamedNodeMap = QDomNamedNodeMap;
-using DomNode = QDomNode;
-using DomNodeList = QDomNodeList;
-
-}  // namespace tavu::svg
-
 namespace tavu {
 using svg::DomAttr;
 using svg::DomDocument;

@@ -14,6 +14,7 @@
 #include "svg/TextNode.h"
 #include "tests/main/MainFixture.h"
 #include "tests/main/ModalDialog.h"
+#include "tests/support/DomMarkup.h"
 #include "tests/support/QStringPrinter.h"
 #include "util/L.h"
 
@@ -91,15 +92,18 @@ TEST_F(FormFilling, TheLabelIsTheDrawingsOwnTextAndNeverACatalogueKey) {
       EXPECT_FALSE(key.contains("Your age")) << section.toStdString() << ": " << key.toStdString();
 }
 
+// The text element of a drawing that holds only it.
+DomElement textField(const QByteArray& content) {
+  return parsedDocument("<svg xmlns='http://www.w3.org/2000/svg'><text>" + content + "</text></svg>")
+      .documentElement()
+      .firstChildElement();
+}
+
 TEST(FormFieldText, IsTheChildrensTextWithoutBlanks) {
-  DomDocument document;
-  document.setContent(QByteArray("<text xmlns='http://www.w3.org/2000/svg'>word<tspan>   </tspan></text>"));
-  EXPECT_EQ(Dlg_FillForm::fieldText(document.documentElement()), "word");
-  document.setContent(QByteArray("<text xmlns='http://www.w3.org/2000/svg'/>"));
-  EXPECT_EQ(Dlg_FillForm::fieldText(document.documentElement()), "");
+  EXPECT_EQ(Dlg_FillForm::fieldText(textField("word<tspan>   </tspan>")), "word");
+  EXPECT_EQ(Dlg_FillForm::fieldText(textField("")), "");
   const QString longText(120, u'x');
-  document.setContent("<text xmlns='http://www.w3.org/2000/svg'>" + longText.toUtf8() + "</text>");
-  Dlg_FillForm dialog(nullptr, {document.documentElement()}, {"label"});
+  Dlg_FillForm dialog(nullptr, {textField(longText.toUtf8())}, {"label"});
   EXPECT_EQ(dialog.getText(0), longText);
   EXPECT_EQ(dialog.getText(1), std::nullopt);
   EXPECT_EQ(dialog.getText(-1), std::nullopt);
@@ -120,12 +124,9 @@ TEST(FormFieldWrite, LeavesExactlyTheEnteredText) {
       {"<!--note-->first<tspan/>", "<text><!--note-->Ann<tspan/></text>"},
   };
   for (const auto& c : cases) {
-    DomDocument document;
-    ASSERT_TRUE(document.setContent("<text xmlns='http://www.w3.org/2000/svg'>" + QByteArray(c.content) + "</text>", true))
-        << c.content;
-    Main::writeFormField(document.documentElement(), "Ann");
-    // Qt writes the namespace on every element.
-    EXPECT_EQ(document.toString(-1).trimmed().remove(" xmlns=\"http://www.w3.org/2000/svg\""), c.written) << c.content;
+    const DomElement field = textField(c.content);
+    Main::writeFormField(field, "Ann");
+    EXPECT_EQ(markupOf(field), c.written) << c.content;
   }
 }
 

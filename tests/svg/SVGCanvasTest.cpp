@@ -2,6 +2,7 @@
 #include "svg/Overlay.h"
 #include "svg/SVGCanvas.h"
 #include "svg/TextNode.h"
+#include "tests/support/DomMarkup.h"
 #include "tests/support/TestFiles.h"
 #include "tests/svg/SvgTestSupport.h"
 
@@ -203,8 +204,7 @@ TEST_F(SVGCanvasTest, TheTreePaintsIntoAPrinter) {
 }
 
 TEST_F(SVGCanvasTest, ShowsADocumentMadeInMemoryWithoutLoadingIt) {
-  auto document = std::make_shared<DomDocument>();
-  ASSERT_TRUE(document->setContent(DRAWING, true));
+  auto document = std::make_shared<DomDocument>(tavu::test::parsedDocument(DRAWING));
   canvas_->setSVGDocument(document);
   ASSERT_TRUE(QTest::qWaitFor([&] { return listener_.events.contains("build completed"); }, 10000));
   EXPECT_EQ(listener_.events, QStringList({"build started", "build completed"}));

@@ -2,6 +2,7 @@
 #include "svg/Style.h"
 
 #include "svg/Dom.h"
+#include "tests/support/DomMarkup.h"
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 class StyleTest : public testing::Test {
 protected:
   void load(const QString& svg, const QString& css = {}) {
-    ASSERT_TRUE(document_.setContent(svg, true));
+    document_ = tavu::test::parsedDocument(svg.toUtf8());
     sheet_ = CssStyleSheet();
     sheet_.add(css);
   }
