@@ -55,7 +55,7 @@ const Style* BuildSession::treeStyle(const DomElement& element) {
 }
 
 LengthContext BuildSession::lengthContext(const Style& style) const {
-  return LengthContext{fontSize(style), viewport()};
+  return LengthContext{fontSize(style), viewport(), initialViewport()};
 }
 
 double BuildSession::length(const DomElement& element, const char* name, const Style& style, Axis axis,
@@ -83,12 +83,17 @@ double BuildSession::fontSize(const Style& style) const {
     else if (value == u"larger") size *= 1.2;
     else if (value == u"smaller") size /= 1.2;
     else if (const auto l = parseLength(value)) {
-      LengthContext lengths{size, viewport()};
+      LengthContext lengths{size, viewport(), initialViewport()};
       if (l->unit == LengthUnit::Percent) size = size * l->value / 100;
       else if (l->value >= 0) size = lengths.toUser(*l, Axis::Diagonal);
     }
   }
   return size;
+}
+
+QSizeF BuildSession::initialViewport() const {
+  const QSizeF shown = context_.viewportSize();
+  return shown.isEmpty() ? documentSize_ : shown;
 }
 
 DomElement BuildSession::elementById(const QString& id) const {

@@ -62,6 +62,8 @@ public:
                 double fallback) const;
   double fontSize(const Style& style) const;
   QSizeF viewport() const { return viewports_.isEmpty() ? QSizeF(100, 100) : viewports_.last(); }
+  // What vw and vh refer to: the area the context shows the document in, else the document's own size.
+  QSizeF initialViewport() const;
 
   DomElement elementById(const QString& id) const;
   // The element an element's href names, or a null one.

@@ -56,11 +56,17 @@ TEST(TransformTest, AppliesTheListFromTheRightAndInverts) {
 TEST(ColorTest, ReadsTheCssForms) {
   EXPECT_EQ(parseColor(u"#0f0"), QColor(0, 255, 0));
   EXPECT_EQ(parseColor(u"#00800080"), QColor(0, 128, 0, 128));
-  EXPECT_EQ(parseColor(u"rgb(0, 50%, 0)"), QColor(0, 128, 0));
+  EXPECT_EQ(parseColor(u"rgb(0%, 50%, 0%)"), QColor(0, 128, 0));
   EXPECT_EQ(parseColor(u"rgba(0,0,255,0.5)")->alpha(), 128);
   EXPECT_EQ(parseColor(u"Green"), QColor(0, 128, 0));
   EXPECT_FALSE(parseColor(u"#qqq"));
   EXPECT_FALSE(parseColor(u"nocolor"));
+}
+
+TEST(ColorTest, RefusesChannelsMixingNumbersAndPercentages) {
+  const char16_t* mixed[] = {u"rgba(0, 50%, 0, 0.5)", u"rgb(10%, 0, 0)", u"rgb(0, 0, 100%)"};
+  for (const char16_t* text : mixed) EXPECT_FALSE(parseColor(text)) << QString::fromUtf16(text).toStdString();
+  EXPECT_EQ(parseColor(u"rgba(0, 128, 0, 50%)"), QColor(0, 128, 0, 128));
 }
 
 TEST(PathParserTest, DrawsUpToTheFirstError) {
