@@ -2,6 +2,7 @@
 
 #include "svg/BuildSession.h"
 #include "svg/CompositeNode.h"
+#include "svg/ElementBuilder.h"
 #include "svg/GradientPaint.h"
 #include "svg/Limits.h"
 #include "svg/PatternPaint.h"
@@ -246,7 +247,8 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const DomEl
     gradient = std::make_shared<GradientPaint>(radial, stops);
   }
   gradient->setObjectBoundingBox(objectBox);
-  if (const auto transform = parseTransform(attribute("gradientTransform"))) gradient->setTransform(*transform);
+  if (const auto transform = parseTransform(attribute("gradientTransform")))
+    gradient->setTransform(session_.elements().aroundOrigin(*transform, element, *style));
   const QString spread = attribute("spreadMethod");
   gradient->setSpread(spread == u"reflect" ? QGradient::ReflectSpread
                       : spread == u"repeat" ? QGradient::RepeatSpread
@@ -260,10 +262,11 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomEle
   PatternPaint::Geometry geometry;
   geometry.objectBoundingBox = attribute("patternUnits") != u"userSpaceOnUse";
   geometry.contentObjectBoundingBox = attribute("patternContentUnits") == u"objectBoundingBox";
-  if (const auto transform = parseTransform(attribute("patternTransform"))) geometry.transform = *transform;
+  const Style* style = session_.treeStyle(element);
+  if (const auto transform = parseTransform(attribute("patternTransform")))
+    geometry.transform = session_.elements().aroundOrigin(*transform, element, *style);
   geometry.viewBox = ViewBox::parse(attribute("viewBox"));
   geometry.aspect = PreserveAspectRatio::parse(attribute("preserveAspectRatio"));
-  const Style* style = session_.treeStyle(element);
   auto coordinate = [&](const char* name, Axis axis) {
     const QString text = attribute(name);
     if (geometry.objectBoundingBox) return parseNumberOrPercent(text).value_or(0);

@@ -38,6 +38,21 @@ TEST(RenderingTest, AFocalCircleLargerThanTheEndCircleStillPaints) {
                {{{50, 50}, Qt::white}, {{50, 2}, Qt::white}, {{1, 1}, Qt::black}, {{8, 8}, QColor(135, 135, 135)}});
 }
 
+TEST(RenderingTest, PaintServerTransformsTurnAboutTheirOrigin) {
+  // scale(2) about (25, 25) leaves the gradient's centre there, not at (50, 50).
+  expectColors("<radialGradient id='g' gradientUnits='userSpaceOnUse' cx='25' cy='25' r='10' "
+               "gradientTransform='scale(2)' transform-origin='25 25'><stop offset='0' stop-color='black'/>"
+               "<stop offset='0.5' stop-color='white'/></radialGradient>"
+               "<rect width='100' height='100' fill='url(#g)'/>",
+               {{{25, 25}, Qt::black}, {{50, 50}, Qt::white}});
+  // A tile of 50 with a black quarter, doubled about the centre: tiles of 100 from -50, black from 50 to 100.
+  expectColors("<pattern id='p' patternUnits='userSpaceOnUse' width='50' height='50' "
+               "patternTransform='scale(2)' transform-origin='center'>"
+               "<rect width='25' height='25'/></pattern>"
+               "<rect width='100' height='100' fill='url(#p)'/>",
+               {{{10, 10}, Qt::white}, {{40, 40}, Qt::white}, {{60, 60}, Qt::black}, {{90, 90}, Qt::black}, {{90, 10}, Qt::white}});
+}
+
 struct ViewportUnitCase {
   const char* length;
   QSizeF shownIn;
