@@ -1,6 +1,7 @@
 #include "svg/BuildSession.h"
 
 #include "svg/BridgeContext.h"
+#include "svg/ContextPaintServer.h"
 #include "svg/Limits.h"
 #include "svg/PaintServer.h"
 #include "svg/Style.h"
@@ -94,6 +95,16 @@ double BuildSession::fontSize(const Style& style) const {
 QSizeF BuildSession::initialViewport() const {
   const QSizeF shown = context_.viewportSize();
   return shown.isEmpty() ? documentSize_ : shown;
+}
+
+BuildSession::ContextPaint BuildSession::contextPaintOf(const Style& style, const GraphicsNode* box,
+                                                         const GraphicsNode* space, int depth) {
+  auto laid = [&](const char* property) -> std::shared_ptr<const PaintServer> {
+    auto paint = paints_.paintServer(style.value(QString::fromLatin1(property)), style, depth);
+    if (!paint || dynamic_cast<const SolidPaint*>(paint.get())) return paint;
+    return std::make_shared<ContextPaintServer>(std::move(paint), box, space);
+  };
+  return {laid("fill"), laid("stroke")};
 }
 
 DomElement BuildSession::elementById(const QString& id) const {

@@ -24,6 +24,7 @@
 namespace tavu::svg {
 
 class BridgeContext;
+class GraphicsNode;
 class PaintServer;
 class Style;
 
@@ -115,10 +116,14 @@ public:
   bool copying() const { return inCopy_ || documentNesting_ > 0; }
 
   // The fill and stroke that context-fill and context-stroke stand for:
-  // those of the shape whose markers, or the use whose content, is built.
+  // those of the shape whose markers, or the use whose content, is built,
+  // already laid on that element's bounding box (see ContextPaintServer).
   struct ContextPaint {
     std::shared_ptr<const PaintServer> fill, stroke;
   };
+  // The context paint of an element's fill and stroke: box is the element's
+  // node, space the node the borrowing content hangs from.
+  ContextPaint contextPaintOf(const Style& style, const GraphicsNode* box, const GraphicsNode* space, int depth);
   class ContextPaintScope {
   public:
     ContextPaintScope(BuildSession& session, ContextPaint paint) : session_(session) {

@@ -207,18 +207,15 @@ std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const DomElement& element
   const QString visibility = style.value(QStringLiteral("visibility"));
   shape->setVisible(visibility != u"hidden" && visibility != u"collapse");
   if (!session_.clipContent()) {
-    const BuildSession::ContextPaintScope contextPaint(
-        session_, {session_.paints().paintServer(style.value(QStringLiteral("fill")), style, depth),
-                   session_.paints().paintServer(style.value(QStringLiteral("stroke")), style, depth)});
     const PathData withSegments = data->segments.isEmpty() ? segmentsOf(data->path) : *data;
-    if (auto markers = buildMarkers(withSegments, style, session_.paints().strokeStyle(style).width, depth))
+    if (auto markers = buildMarkers(*shape, withSegments, style, session_.paints().strokeStyle(style).width, depth))
       shape->setMarkers(std::move(markers));
   }
   return shape;
 }
 
-std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, const Style& style,
-                                                                 double strokeWidth, int depth) {
+std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const ShapeNode& shape, const PathData& data,
+                                                          const Style& style, double strokeWidth, int depth) {
   const DomElement start = session_.elementById(referencedId(style.value(QStringLiteral("marker-start"))));
   const DomElement mid = session_.elementById(referencedId(style.value(QStringLiteral("marker-mid"))));
   const DomElement end = session_.elementById(referencedId(style.value(QStringLiteral("marker-end"))));
@@ -226,6 +223,8 @@ std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, 
   const QList<Vertex> vertices = markerVertices(data.segments);
   if (vertices.isEmpty()) return nullptr;
   auto group = std::make_unique<CompositeNode>();
+  const BuildSession::ContextPaintScope contextPaint(session_,
+                                                     session_.contextPaintOf(style, &shape, group.get(), depth));
   for (qsizetype i = 0; i < vertices.size(); ++i) {
     const DomElement& marker = i == 0 ? start : i + 1 == vertices.size() ? end : mid;
     if (marker.isNull() || !isSvgElement(marker, u"marker")) {

@@ -53,6 +53,25 @@ TEST(RenderingTest, PaintServerTransformsTurnAboutTheirOrigin) {
                {{{10, 10}, Qt::white}, {{40, 40}, Qt::white}, {{60, 60}, Qt::black}, {{90, 90}, Qt::black}, {{90, 10}, Qt::white}});
 }
 
+const char* const BLACK_TO_WHITE =
+    "<linearGradient id='g'><stop offset='0' stop-color='black'/><stop offset='1' stop-color='white'/>"
+    "</linearGradient>";
+
+TEST(RenderingTest, ContextPaintLiesOnTheContextElementsBox) {
+  // One gradient across the use's content, not one in each rect.
+  expectColors(QByteArray(BLACK_TO_WHITE) +
+                   "<g id='pair'><rect width='50' height='100' fill='context-fill'/>"
+                   "<rect width='50' height='100' fill='context-fill' transform='translate(50 0)'/>"
+                   "</g><use href='#pair' fill='url(#g)'/>",
+               {{{2, 50}, Qt::black}, {{45, 50}, QColor(115, 115, 115)}, {{95, 50}, Qt::white}});
+  // A marker right of its path's box takes the end of the path's gradient.
+  expectColors(QByteArray(BLACK_TO_WHITE) +
+                   "<marker id='m' markerUnits='userSpaceOnUse' markerWidth='10' markerHeight='10'>"
+                   "<rect width='10' height='10' fill='context-fill'/></marker>"
+                   "<path d='M10 10 H90 V90 H10 Z' fill='url(#g)' marker-mid='url(#m)'/>",
+               {{{95, 15}, Qt::white}, {{50, 50}, QColor(128, 128, 128)}});
+}
+
 struct ViewportUnitCase {
   const char* length;
   QSizeF shownIn;
