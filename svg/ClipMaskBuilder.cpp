@@ -1,10 +1,13 @@
 #include "svg/ClipMaskBuilder.h"
 
+#include "svg/BasicShape.h"
 #include "svg/BuildSession.h"
 #include "svg/ClipPath.h"
 #include "svg/CompositeNode.h"
 #include "svg/Mask.h"
+#include "svg/PaintServer.h"
 #include "svg/ReferenceGuard.h"
+#include "svg/ShapeNode.h"
 #include "svg/Style.h"
 #include "svg/SvgNames.h"
 #include "svg/ValueParsers.h"
@@ -72,6 +75,23 @@ std::shared_ptr<const ClipPath> ClipMaskBuilder::clipPath(const QString& value, 
   }
   clips_.insert(key, clip);
   return clip;
+}
+
+std::shared_ptr<const ClipPath> ClipMaskBuilder::shapeClip(const QString& value, const GraphicsNode& node,
+                                                           const Style& style) const {
+  ReferenceBoxes boxes;
+  // A group's bounds are fixed when first asked: ask its children instead.
+  const auto* group = dynamic_cast<const CompositeNode*>(&node);
+  boxes.fill = (group ? group->childrenBounds(true) : node.geometryBounds()).value_or(QRectF());
+  boxes.stroke = (group ? group->childrenBounds(false) : node.bounds()).value_or(boxes.fill);
+  boxes.view = QRectF(QPointF(), session_.viewport());
+  const auto outline = basicShapePath(value, boxes, session_.lengthContext(style));
+  if (!outline) return nullptr;
+  auto shape = std::make_unique<ShapeNode>(*outline);
+  shape->setFill(std::make_shared<SolidPaint>(Qt::black), 1, Qt::WindingFill);
+  auto content = std::make_unique<CompositeNode>();
+  content->append(std::move(shape));
+  return std::make_shared<ClipPath>(std::move(content), false, QTransform());
 }
 
 std::shared_ptr<const Mask> ClipMaskBuilder::mask(const QString& value, int depth, bool* broken) {

@@ -9,7 +9,9 @@ namespace tavu::svg {
 class BuildSession;
 class ClipPath;
 class CompositeNode;
+class GraphicsNode;
 class Mask;
+class Style;
 
 // Clip paths and masks, each built once per element. A value that names an
 // element of another kind sets broken: the element it applies to is hidden.
@@ -19,6 +21,9 @@ public:
 
   std::shared_ptr<const ClipPath> clipPath(const QString& value, int depth, bool* broken);
   std::shared_ptr<const Mask> mask(const QString& value, int depth, bool* broken);
+  // The clip a shape function (isBasicShape) stands for on a built node;
+  // none when the value is invalid.
+  std::shared_ptr<const ClipPath> shapeClip(const QString& value, const GraphicsNode& node, const Style& style) const;
 
 private:
   // The clipPath or mask a value references.

@@ -1,6 +1,7 @@
 #include "svg/ElementBuilder.h"
 
 #include "svg/BridgeContext.h"
+#include "svg/BasicShape.h"
 #include "svg/BuildSession.h"
 #include "svg/CanvasGraphicsNode.h"
 #include "svg/Limits.h"
@@ -204,7 +205,9 @@ void ElementBuilder::applyGroupEffects(GraphicsNode& node, const Style& style, i
     node.setOpacity(std::clamp(*opacity, 0.0, 1.0));
   bool broken = false;
   ClipMaskBuilder& effects = session_.clipsAndMasks();
-  if (auto clip = effects.clipPath(style.own(QStringLiteral("clip-path")), depth, &broken)) node.setClip(clip);
+  const QString clipValue = style.own(QStringLiteral("clip-path"));
+  if (isBasicShape(clipValue)) node.setClip(effects.shapeClip(clipValue, node, style));
+  else if (auto clip = effects.clipPath(clipValue, depth, &broken)) node.setClip(clip);
   if (auto m = effects.mask(style.own(QStringLiteral("mask")), depth, &broken)) node.setMask(m);
   if (broken) node.setOpacity(0);
   const QString blending = style.own(QStringLiteral("mix-blend-mode")).trimmed();

@@ -72,6 +72,14 @@ TEST(RenderingTest, ContextPaintLiesOnTheContextElementsBox) {
                {{{95, 15}, Qt::white}, {{50, 50}, QColor(128, 128, 128)}});
 }
 
+TEST(RenderingTest, AClipPathShapeFunctionClipsToItsOutline) {
+  // The stroke box of a rect from 20 to 80 with a stroke of 20: a circle of radius 40 at the centre.
+  expectColors("<rect x='20' y='20' width='60' height='60' fill='black' stroke='black' stroke-width='20' "
+               "clip-path='circle() stroke-box'/>"
+               "<g clip-path='circle(10px at 80% 50%)'><rect width='100' height='100' fill='blue'/></g>",
+               {{{50, 12}, Qt::black}, {{14, 14}, Qt::white}, {{80, 50}, Qt::blue}, {{95, 50}, Qt::white}});
+}
+
 struct ViewportUnitCase {
   const char* length;
   QSizeF shownIn;
