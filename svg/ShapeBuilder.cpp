@@ -27,6 +27,34 @@ void addEllipse(QPainterPath& path, double cx, double cy, double rx, double ry) 
   path.closeSubpath();
 }
 
+// Qt drops a subpath without length, which SVG gives its round or square
+// caps: each is drawn as a stroke a hair long along the x-axis.
+QPainterPath withZeroLengthCaps(const PathData& data, const StrokeStyle& stroke) {
+  QPainterPath path = data.path;
+  if (stroke.cap == Qt::FlatCap || stroke.width <= 0) return path;
+  const double hair = stroke.width * 1e-4;
+  std::optional<QPointF> start;
+  bool drawn = false, hasLength = false;
+  auto finish = [&] {
+    if (start && drawn && !hasLength) {
+      path.moveTo(*start);
+      path.lineTo(*start + QPointF(hair, 0));
+    }
+  };
+  for (const PathSegment& segment : data.segments) {
+    if (segment.kind == PathSegment::Kind::Move) {
+      finish();
+      start = segment.start;
+      drawn = hasLength = false;
+    } else {
+      drawn = true;
+      hasLength = hasLength || !segment.startDirection.isNull();
+    }
+  }
+  finish();
+  return path;
+}
+
 void addRoundedRect(QPainterPath& path, const QRectF& r, double rx, double ry) {
   const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
   const double kx = rx * (1 - KAPPA), ky = ry * (1 - KAPPA);
@@ -201,8 +229,10 @@ std::optional<PathData> ShapeBuilder::shapeGeometry(const DomElement& element,
 std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const DomElement& element, const Style& style,
                                                               int depth) {
   const auto data = shapeGeometry(element, style);
-  if (!data || data->path.isEmpty()) return nullptr;
-  auto shape = std::make_unique<ShapeNode>(data->path);
+  if (!data) return nullptr;
+  const QPainterPath path = withZeroLengthCaps(*data, session_.paints().strokeStyle(style));
+  if (path.isEmpty()) return nullptr;
+  auto shape = std::make_unique<ShapeNode>(path);
   session_.paints().paintShape(*shape, style, depth);
   const QString visibility = style.value(QStringLiteral("visibility"));
   shape->setVisible(visibility != u"hidden" && visibility != u"collapse");

@@ -80,6 +80,18 @@ TEST(RenderingTest, AClipPathShapeFunctionClipsToItsOutline) {
                {{{50, 12}, Qt::black}, {{14, 14}, Qt::white}, {{80, 50}, Qt::blue}, {{95, 50}, Qt::white}});
 }
 
+TEST(RenderingTest, ASubpathWithoutLengthGetsItsCaps) {
+  const auto dot = [](const char* cap, const char* d) {
+    return QByteArray("<path d='") + d + "' stroke='black' stroke-width='20' stroke-linecap='" + cap + "'/>";
+  };
+  expectColors(dot("round", "M 50 50 L 50 50"), {{{50, 50}, Qt::black}, {{50, 42}, Qt::black}, {{58, 58}, Qt::white}});
+  expectColors(dot("square", "M 50 50 L 50 50"), {{{50, 50}, Qt::black}, {{58, 58}, Qt::black}, {{50, 62}, Qt::white}});
+  expectColors(dot("butt", "M 50 50 L 50 50"), {{{50, 50}, Qt::white}});
+  // Each subpath apart; one with length keeps its own caps.
+  expectColors(dot("round", "M 20 20 L 20 20 M 80 80 Z M 50 20 L 50 80"),
+               {{{20, 20}, Qt::black}, {{80, 80}, Qt::black}, {{50, 85}, Qt::black}, {{20, 80}, Qt::white}});
+}
+
 struct ViewportUnitCase {
   const char* length;
   QSizeF shownIn;
