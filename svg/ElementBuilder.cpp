@@ -74,6 +74,11 @@ std::unique_ptr<RootGraphicsNode> ElementBuilder::buildRoot() {
     buildChildren(rootElement, style, *canvas, 1);
     applyGroupEffects(*canvas, *style, 1);
   }
+  // A root without any size reaches as far as its drawing does, so that all of it is shown.
+  const bool sized = viewBox || rootElement.hasAttribute(QStringLiteral("width")) ||
+                     rootElement.hasAttribute(QStringLiteral("height"));
+  if (const auto drawn = canvas->bounds(); !sized && drawn && drawn->right() > 0 && drawn->bottom() > 0)
+    session_.setDocumentSize(QSizeF(drawn->right(), drawn->bottom()));
   session_.context().link(rootElement, canvas.get());
   root->append(std::move(canvas));
   return root;

@@ -92,6 +92,32 @@ TEST(RenderingTest, ASubpathWithoutLengthGetsItsCaps) {
                {{{20, 20}, Qt::black}, {{80, 80}, Qt::black}, {{50, 85}, Qt::black}, {{20, 80}, Qt::white}});
 }
 
+struct DocumentSizeCase {
+  const char* root;  // the root's attributes besides its namespace
+  const char* content;
+  QSizeF expected;
+};
+
+TEST(RenderingTest, ARootWithoutAnySizeReachesAsFarAsItsDrawing) {
+  const DocumentSizeCase cases[] = {
+      {"", "<rect x='10' y='20' width='140' height='60'/>", QSizeF(150, 80)},
+      {"", "<rect x='-10' y='-10' width='5' height='5'/>", QSizeF(100, 100)},
+      {"", "", QSizeF(100, 100)},
+      {"width='50'", "<rect width='140' height='60'/>", QSizeF(50, 100)},
+      {"viewBox='0 0 20 10'", "<rect width='140' height='60'/>", QSizeF(20, 10)},
+  };
+  for (const auto& c : cases) {
+    const auto loaded = DocumentLoader::parse(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' ") + c.root + ">" +
+                                                  c.content + "</svg>",
+                                              QUrl::fromLocalFile("/d.svg"));
+    ASSERT_TRUE(loaded.ok());
+    BridgeContext context(loaded.document, loaded.url, std::make_shared<RecordingUserAgent>());
+    GraphicsTreeBuilder builder(context);
+    const auto tree = builder.build();
+    EXPECT_EQ(builder.documentSize(), c.expected) << c.root << c.content;
+  }
+}
+
 struct ViewportUnitCase {
   const char* length;
   QSizeF shownIn;
