@@ -12,6 +12,8 @@
 #include "svg/SvgNames.h"
 #include "svg/ValueParsers.h"
 
+#include <QSet>
+
 namespace tavu::svg {
 
 DomElement ClipMaskBuilder::effectElement(const QString& value, const char16_t* kind, bool* broken) const {
@@ -94,6 +96,18 @@ std::shared_ptr<const ClipPath> ClipMaskBuilder::shapeClip(const QString& value,
   return std::make_shared<ClipPath>(std::move(content), false, QTransform());
 }
 
+bool ClipMaskBuilder::ownMasksLoop(const DomElement& element) {
+  QSet<const void*> seen{domKey(element)};
+  DomElement current = element;
+  while (seen.size() <= limits::MAX_REFERENCE_DEPTH) {
+    current = session_.elementById(referencedId(session_.treeStyle(current)->own(QStringLiteral("mask"))));
+    if (current.isNull() || !isSvgElement(current, u"mask")) return false;
+    if (seen.contains(domKey(current))) return true;
+    seen.insert(domKey(current));
+  }
+  return true;
+}
+
 std::shared_ptr<const Mask> ClipMaskBuilder::mask(const QString& value, int depth, bool* broken) {
   const DomElement element = effectElement(value, u"mask", broken);
   if (element.isNull()) return nullptr;
@@ -123,7 +137,9 @@ std::shared_ptr<const Mask> ClipMaskBuilder::mask(const QString& value, int dept
   if (type.isEmpty()) type = element.attribute(QStringLiteral("mask-type"));
   auto result = std::make_shared<Mask>(std::move(content), region, units, type == u"alpha");
   bool ownBroken = false;
-  if (auto outer = mask(style->own(QStringLiteral("mask")), depth, &ownBroken)) result->setMask(outer);
+  if (!ownMasksLoop(element)) {
+    if (auto outer = mask(style->own(QStringLiteral("mask")), depth, &ownBroken)) result->setMask(outer);
+  }
   if (ownBroken || region.width() <= 0 || region.height() <= 0) {
     *broken = true;
     return nullptr;

@@ -29,6 +29,9 @@ private:
   // The clipPath or mask a value references.
   DomElement effectElement(const QString& value, const char16_t* kind, bool* broken) const;
   std::unique_ptr<CompositeNode> buildClipContent(const DomElement& element, int depth);
+  // Whether following masks' own masks from a mask comes round to one already passed:
+  // the mask's own mask is then left out.
+  bool ownMasksLoop(const DomElement& element);
 
   BuildSession& session_;
   QHash<const void*, std::shared_ptr<const ClipPath>> clips_;

@@ -92,6 +92,15 @@ TEST(RenderingTest, ASubpathWithoutLengthGetsItsCaps) {
                {{{20, 20}, Qt::black}, {{80, 80}, Qt::black}, {{50, 85}, Qt::black}, {{20, 80}, Qt::white}});
 }
 
+TEST(RenderingTest, AMaskLeavesOutAnOwnMaskThatComesRoundToItself) {
+  const QByteArray masks = "<mask id='left' mask='url(#top)'><rect width='50' height='100' fill='white'/></mask>"
+                           "<mask id='top' mask='url(#left)'><rect width='100' height='50' fill='white'/></mask>"
+                           "<mask id='self' mask='url(#self)'><rect width='100' height='50' fill='white'/></mask>";
+  for (const char* used : {"top", "self"})
+    expectColors(masks + "<rect width='100' height='100' mask='url(#" + used + ")'/>",
+                 {{{25, 25}, Qt::black}, {{75, 25}, Qt::black}, {{25, 75}, Qt::white}});
+}
+
 struct DocumentSizeCase {
   const char* root;  // the root's attributes besides its namespace
   const char* content;
