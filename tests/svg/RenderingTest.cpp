@@ -127,6 +127,14 @@ TEST(RenderingTest, ARootWithoutAnySizeReachesAsFarAsItsDrawing) {
   }
 }
 
+TEST(RenderingTest, APatternTileMovedByPartOfAPixelStaysWhereItIs) {
+  // Tiles of 10 from x = 0.5, black in their left half: the pixels at 0 and 5 are half covered.
+  expectColors("<pattern id='p' patternUnits='userSpaceOnUse' x='0.5' width='10' height='10'>"
+               "<rect width='5' height='10'/></pattern><rect width='100' height='100' fill='url(#p)'/>",
+               {{{0, 50}, QColor(128, 128, 128)}, {{2, 50}, Qt::black}, {{5, 50}, QColor(128, 128, 128)},
+                {{7, 50}, Qt::white}, {{12, 50}, Qt::black}});
+}
+
 struct ViewportUnitCase {
   const char* length;
   QSizeF shownIn;
