@@ -185,13 +185,16 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::paintServer(const QString
 std::shared_ptr<const PaintServer> PaintServerBuilder::referencedPaint(const DomElement& element, int depth) {
   const void* key = domKey(element);
   if (paints_.contains(key)) return paints_.value(key);
+  if (const void* round = cutWhileBuilding_.value(key); round && session_.activeReferences().contains(round))
+    return nullptr;
   std::shared_ptr<const PaintServer> server;
   const QString name = element.localName();
   if (element.namespaceURI() != SVG_NAMESPACE) return nullptr;
+  bool reusable = true;
   if (name == u"linearGradient" || name == u"radialGradient") server = buildGradient(element);
-  else if (name == u"pattern") server = buildPattern(element, depth);
+  else if (name == u"pattern") server = buildPattern(element, depth, &reusable);
   else return nullptr;
-  paints_.insert(key, server);
+  if (reusable) paints_.insert(key, server);
   return server;
 }
 
@@ -263,7 +266,8 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const DomEl
   return gradient;
 }
 
-std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomElement& element, int depth) {
+std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomElement& element, int depth,
+                                                                   bool* reusable) {
   const auto chain = hrefChain(element, [this](const QString& id) { return session_.elementById(id); });
   auto attribute = [&](const char* name) { return inheritedAttribute(chain, QString::fromLatin1(name), {"pattern"}); };
   PatternPaint::Geometry geometry;
@@ -293,12 +297,29 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomEle
   }
   auto content = std::make_unique<CompositeNode>();
   if (!source.isNull()) {
+    const void* sourceKey = domKey(source);
     const ReferenceGuard guard(session_.activeReferences(), source);
-    if (guard) {
+    if (!guard) {
+      // A reference back into a pattern being built paints nothing.
+      reachedAgain_.insert(sourceKey);
+      *reusable = false;
+      return nullptr;
+    }
+    {
       // Content inherited through href is built again for each pattern naming it.
       const BuildSession::InstanceScope instance(session_, source == element ? BuildSession::InstanceScope::Kind::Definition
                                                                              : BuildSession::InstanceScope::Kind::Copy);
       session_.elements().buildChildren(source, session_.treeStyle(source), *content, depth);
+    }
+    reachedAgain_.remove(sourceKey);
+    // Content that came back round to a pattern outside this one is cut
+    // where the round begins: the outer pattern goes without this one.
+    for (const void* reached : std::as_const(reachedAgain_)) {
+      if (session_.activeReferences().contains(reached)) {
+        cutWhileBuilding_.insert(domKey(element), reached);
+        *reusable = false;
+        return nullptr;
+      }
     }
   }
   return std::make_shared<PatternPaint>(std::move(content), geometry);

@@ -135,6 +135,16 @@ TEST(RenderingTest, APatternTileMovedByPartOfAPixelStaysWhereItIs) {
                 {{7, 50}, Qt::white}, {{12, 50}, Qt::black}});
 }
 
+TEST(RenderingTest, PatternsNamingEachOtherAreCutWhereTheRoundBegins) {
+  // a names b, which names a again: a goes without b; b keeps a, which paints nothing.
+  expectColors("<pattern id='a' patternUnits='userSpaceOnUse' width='100' height='50'>"
+               "<rect width='100' height='50' fill='url(#b)'/></pattern>"
+               "<pattern id='b' patternUnits='userSpaceOnUse' width='100' height='50'>"
+               "<rect width='100' height='50' fill='url(#a)'/><rect width='50' height='50'/></pattern>"
+               "<rect width='100' height='50' fill='url(#a)'/><rect y='50' width='100' height='50' fill='url(#b)'/>",
+               {{{25, 25}, Qt::white}, {{25, 75}, Qt::black}, {{75, 75}, Qt::white}});
+}
+
 struct ViewportUnitCase {
   const char* length;
   QSizeF shownIn;
