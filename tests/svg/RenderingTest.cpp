@@ -30,6 +30,26 @@ void expectColors(const QByteArray& content, std::initializer_list<Probe> probes
         << QColor(image.pixel(probe.at)).name().toStdString() << " instead of " << probe.expected.name().toStdString();
 }
 
+struct Shown {
+  std::shared_ptr<BridgeContext> context;
+  std::unique_ptr<RootGraphicsNode> tree;
+  QSizeF documentSize;
+};
+
+// Builds a document shown in an area of the given size (empty: its own).
+Shown buildShown(const QByteArray& svg, const QSizeF& area = QSizeF()) {
+  const auto loaded = DocumentLoader::parse(svg, QUrl::fromLocalFile(QStringLiteral("/drawing.svg")));
+  EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
+  if (!loaded.ok()) return {};
+  Shown shown;
+  shown.context = std::make_shared<BridgeContext>(loaded.document, loaded.url, std::make_shared<RecordingUserAgent>());
+  shown.context->setViewportSize(area);
+  GraphicsTreeBuilder builder(*shown.context);
+  shown.tree = builder.build();
+  shown.documentSize = builder.documentSize();
+  return shown;
+}
+
 TEST(RenderingTest, AFocalCircleLargerThanTheEndCircleStillPaints) {
   // From the focal circle (r 70%, black) in to the end circle (r 50%, white).
   expectColors("<radialGradient id='g' fr='0.7'><stop offset='0' stop-color='black'/>"
@@ -116,14 +136,9 @@ TEST(RenderingTest, ARootWithoutAnySizeReachesAsFarAsItsDrawing) {
       {"viewBox='0 0 20 10'", "<rect width='140' height='60'/>", QSizeF(20, 10)},
   };
   for (const auto& c : cases) {
-    const auto loaded = DocumentLoader::parse(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' ") + c.root + ">" +
-                                                  c.content + "</svg>",
-                                              QUrl::fromLocalFile("/d.svg"));
-    ASSERT_TRUE(loaded.ok());
-    BridgeContext context(loaded.document, loaded.url, std::make_shared<RecordingUserAgent>());
-    GraphicsTreeBuilder builder(context);
-    const auto tree = builder.build();
-    EXPECT_EQ(builder.documentSize(), c.expected) << c.root << c.content;
+    const Shown shown =
+        buildShown(QByteArray("<svg xmlns='http://www.w3.org/2000/svg' ") + c.root + ">" + c.content + "</svg>");
+    EXPECT_EQ(shown.documentSize, c.expected) << c.root << c.content;
   }
 }
 
@@ -158,14 +173,10 @@ TEST(RenderingTest, ViewportUnitsReferToTheAreaTheDocumentIsShownIn) {
       {"10vmin", QSizeF(500, 200), 20}, {"10vmax", QSizeF(500, 200), 50},
   };
   for (const auto& c : cases) {
-    const auto loaded = DocumentLoader::parse(
-        svgDocument(QByteArray("<rect id='r' width='") + c.length + "' height='1'/>"), QUrl::fromLocalFile("/d.svg"));
-    ASSERT_TRUE(loaded.ok());
-    BridgeContext context(loaded.document, loaded.url, std::make_shared<RecordingUserAgent>());
-    context.setViewportSize(c.shownIn);
-    GraphicsTreeBuilder builder(context);
-    const auto tree = builder.build();
-    const GraphicsNode* rect = context.graphicsNode(context.elementById(QStringLiteral("r")));
+    const Shown shown = buildShown(svgDocument(QByteArray("<rect id='r' width='") + c.length + "' height='1'/>"),
+                                   c.shownIn);
+    ASSERT_TRUE(shown.context);
+    const GraphicsNode* rect = shown.context->graphicsNode(shown.context->elementById(QStringLiteral("r")));
     ASSERT_NE(rect, nullptr);
     EXPECT_DOUBLE_EQ(rect->bounds()->width(), c.expected) << c.length << " in " << c.shownIn.width();
   }
