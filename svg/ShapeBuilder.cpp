@@ -230,7 +230,8 @@ std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const DomElement& element
                                                               int depth) {
   const auto data = shapeGeometry(element, style);
   if (!data) return nullptr;
-  const QPainterPath path = withZeroLengthCaps(*data, session_.paints().strokeStyle(style));
+  const StrokeStyle stroke = session_.paints().strokeStyle(style);
+  const QPainterPath path = withZeroLengthCaps(*data, stroke);
   if (path.isEmpty()) return nullptr;
   auto shape = std::make_unique<ShapeNode>(path);
   session_.paints().paintShape(*shape, style, depth);
@@ -238,7 +239,7 @@ std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const DomElement& element
   shape->setVisible(visibility != u"hidden" && visibility != u"collapse");
   if (!session_.clipContent()) {
     const PathData withSegments = data->segments.isEmpty() ? segmentsOf(data->path) : *data;
-    if (auto markers = buildMarkers(*shape, withSegments, style, session_.paints().strokeStyle(style).width, depth))
+    if (auto markers = buildMarkers(*shape, withSegments, style, stroke.width, depth))
       shape->setMarkers(std::move(markers));
   }
   return shape;
