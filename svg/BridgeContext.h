@@ -2,6 +2,7 @@
 
 #include "svg/Dom.h"
 #include <QHash>
+#include <QSizeF>
 #include <QString>
 #include <QUrl>
 #include <memory>
@@ -32,6 +33,11 @@ public:
   void setTextPainter(std::shared_ptr<const TextPainter> painter);
   const std::shared_ptr<const TextPainter>& textPainter() const { return textPainter_; }
 
+  // The area the document is shown in, in CSS pixels, that vw, vh, vmin and
+  // vmax refer to; empty (the default) for the document's own size.
+  void setViewportSize(const QSizeF& size) { viewportSize_ = size; }
+  QSizeF viewportSize() const { return viewportSize_; }
+
   void link(const DomElement& element, GraphicsNode* node);
   // The node built for an element, or none.
   GraphicsNode* graphicsNode(const DomElement& element) const;
@@ -46,6 +52,7 @@ private:
   QUrl url_;
   std::shared_ptr<UserAgent> userAgent_;
   std::shared_ptr<const TextPainter> textPainter_;
+  QSizeF viewportSize_;
   QHash<const void*, GraphicsNode*> nodes_;
   std::unordered_map<const GraphicsNode*, DomElement> elements_;
   mutable QHash<QString, DomElement> ids_;

@@ -1,6 +1,7 @@
 #include "svg/BuildSession.h"
 
 #include "svg/BridgeContext.h"
+#include "svg/ContextPaintServer.h"
 #include "svg/Limits.h"
 #include "svg/PaintServer.h"
 #include "svg/Style.h"
@@ -55,7 +56,7 @@ const Style* BuildSession::treeStyle(const DomElement& element) {
 }
 
 LengthContext BuildSession::lengthContext(const Style& style) const {
-  return LengthContext{fontSize(style), viewport()};
+  return LengthContext{fontSize(style), viewport(), initialViewport()};
 }
 
 double BuildSession::length(const DomElement& element, const char* name, const Style& style, Axis axis,
@@ -83,12 +84,27 @@ double BuildSession::fontSize(const Style& style) const {
     else if (value == u"larger") size *= 1.2;
     else if (value == u"smaller") size /= 1.2;
     else if (const auto l = parseLength(value)) {
-      LengthContext lengths{size, viewport()};
+      LengthContext lengths{size, viewport(), initialViewport()};
       if (l->unit == LengthUnit::Percent) size = size * l->value / 100;
       else if (l->value >= 0) size = lengths.toUser(*l, Axis::Diagonal);
     }
   }
   return size;
+}
+
+QSizeF BuildSession::initialViewport() const {
+  const QSizeF shown = context_.viewportSize();
+  return shown.isEmpty() ? documentSize_ : shown;
+}
+
+BuildSession::ContextPaint BuildSession::contextPaintOf(const Style& style, const GraphicsNode* box,
+                                                         const GraphicsNode* space, int depth) {
+  auto laid = [&](const char* property) -> std::shared_ptr<const PaintServer> {
+    auto paint = paints_.paintServer(style.value(QString::fromLatin1(property)), style, depth);
+    if (!paint || dynamic_cast<const SolidPaint*>(paint.get())) return paint;
+    return std::make_shared<ContextPaintServer>(std::move(paint), box, space);
+  };
+  return {laid("fill"), laid("stroke")};
 }
 
 DomElement BuildSession::elementById(const QString& id) const {

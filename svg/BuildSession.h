@@ -24,6 +24,7 @@
 namespace tavu::svg {
 
 class BridgeContext;
+class GraphicsNode;
 class PaintServer;
 class Style;
 
@@ -62,6 +63,8 @@ public:
                 double fallback) const;
   double fontSize(const Style& style) const;
   QSizeF viewport() const { return viewports_.isEmpty() ? QSizeF(100, 100) : viewports_.last(); }
+  // What vw and vh refer to: the area the context shows the document in, else the document's own size.
+  QSizeF initialViewport() const;
 
   DomElement elementById(const QString& id) const;
   // The element an element's href names, or a null one.
@@ -113,10 +116,14 @@ public:
   bool copying() const { return inCopy_ || documentNesting_ > 0; }
 
   // The fill and stroke that context-fill and context-stroke stand for:
-  // those of the shape whose markers, or the use whose content, is built.
+  // those of the shape whose markers, or the use whose content, is built,
+  // already laid on that element's bounding box (see ContextPaintServer).
   struct ContextPaint {
     std::shared_ptr<const PaintServer> fill, stroke;
   };
+  // The context paint of an element's fill and stroke: box is the element's
+  // node, space the node the borrowing content hangs from.
+  ContextPaint contextPaintOf(const Style& style, const GraphicsNode* box, const GraphicsNode* space, int depth);
   class ContextPaintScope {
   public:
     ContextPaintScope(BuildSession& session, ContextPaint paint) : session_(session) {

@@ -1,13 +1,18 @@
 #include "svg/ClipMaskBuilder.h"
 
+#include "svg/BasicShape.h"
 #include "svg/BuildSession.h"
 #include "svg/ClipPath.h"
 #include "svg/CompositeNode.h"
 #include "svg/Mask.h"
+#include "svg/PaintServer.h"
 #include "svg/ReferenceGuard.h"
+#include "svg/ShapeNode.h"
 #include "svg/Style.h"
 #include "svg/SvgNames.h"
 #include "svg/ValueParsers.h"
+
+#include <QSet>
 
 namespace tavu::svg {
 
@@ -74,6 +79,35 @@ std::shared_ptr<const ClipPath> ClipMaskBuilder::clipPath(const QString& value, 
   return clip;
 }
 
+std::shared_ptr<const ClipPath> ClipMaskBuilder::shapeClip(const QString& value, const GraphicsNode& node,
+                                                           const Style& style) const {
+  ReferenceBoxes boxes;
+  // A group's bounds are fixed when first asked: ask its children instead.
+  const auto* group = dynamic_cast<const CompositeNode*>(&node);
+  boxes.fill = (group ? group->childrenBounds(true) : node.geometryBounds()).value_or(QRectF());
+  boxes.stroke = (group ? group->childrenBounds(false) : node.bounds()).value_or(boxes.fill);
+  boxes.view = QRectF(QPointF(), session_.viewport());
+  const auto outline = basicShapePath(value, boxes, session_.lengthContext(style));
+  if (!outline) return nullptr;
+  auto shape = std::make_unique<ShapeNode>(*outline);
+  shape->setFill(std::make_shared<SolidPaint>(Qt::black), 1, Qt::WindingFill);
+  auto content = std::make_unique<CompositeNode>();
+  content->append(std::move(shape));
+  return std::make_shared<ClipPath>(std::move(content), false, QTransform());
+}
+
+bool ClipMaskBuilder::ownMasksLoop(const DomElement& element) {
+  QSet<const void*> seen{domKey(element)};
+  DomElement current = element;
+  while (seen.size() <= limits::MAX_REFERENCE_DEPTH) {
+    current = session_.elementById(referencedId(session_.treeStyle(current)->own(QStringLiteral("mask"))));
+    if (current.isNull() || !isSvgElement(current, u"mask")) return false;
+    if (seen.contains(domKey(current))) return true;
+    seen.insert(domKey(current));
+  }
+  return true;
+}
+
 std::shared_ptr<const Mask> ClipMaskBuilder::mask(const QString& value, int depth, bool* broken) {
   const DomElement element = effectElement(value, u"mask", broken);
   if (element.isNull()) return nullptr;
@@ -103,7 +137,9 @@ std::shared_ptr<const Mask> ClipMaskBuilder::mask(const QString& value, int dept
   if (type.isEmpty()) type = element.attribute(QStringLiteral("mask-type"));
   auto result = std::make_shared<Mask>(std::move(content), region, units, type == u"alpha");
   bool ownBroken = false;
-  if (auto outer = mask(style->own(QStringLiteral("mask")), depth, &ownBroken)) result->setMask(outer);
+  if (!ownMasksLoop(element)) {
+    if (auto outer = mask(style->own(QStringLiteral("mask")), depth, &ownBroken)) result->setMask(outer);
+  }
   if (ownBroken || region.width() <= 0 || region.height() <= 0) {
     *broken = true;
     return nullptr;

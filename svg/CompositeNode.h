@@ -18,6 +18,9 @@ public:
 
   std::optional<QRectF> bounds() const override;
   std::optional<QRectF> geometryBounds() const override;
+  // The children's bounds (geometry alone, or all they paint) before the
+  // group's own clip, without fixing the group's: for a build not yet done.
+  std::optional<QRectF> childrenBounds(bool geometry) const { return unite(geometry); }
   bool contains(const QPointF& point) const override;
   bool intersects(const QRectF& rect) const override;
   // How far a square in the user space of a node below may reach in the

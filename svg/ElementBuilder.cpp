@@ -1,6 +1,7 @@
 #include "svg/ElementBuilder.h"
 
 #include "svg/BridgeContext.h"
+#include "svg/BasicShape.h"
 #include "svg/BuildSession.h"
 #include "svg/CanvasGraphicsNode.h"
 #include "svg/Limits.h"
@@ -73,6 +74,11 @@ std::unique_ptr<RootGraphicsNode> ElementBuilder::buildRoot() {
     buildChildren(rootElement, style, *canvas, 1);
     applyGroupEffects(*canvas, *style, 1);
   }
+  // A root without any size reaches as far as its drawing does, so that all of it is shown.
+  const bool sized = viewBox || rootElement.hasAttribute(QStringLiteral("width")) ||
+                     rootElement.hasAttribute(QStringLiteral("height"));
+  if (const auto drawn = canvas->bounds(); !sized && drawn && drawn->right() > 0 && drawn->bottom() > 0)
+    session_.setDocumentSize(QSizeF(drawn->right(), drawn->bottom()));
   session_.context().link(rootElement, canvas.get());
   root->append(std::move(canvas));
   return root;
@@ -204,7 +210,9 @@ void ElementBuilder::applyGroupEffects(GraphicsNode& node, const Style& style, i
     node.setOpacity(std::clamp(*opacity, 0.0, 1.0));
   bool broken = false;
   ClipMaskBuilder& effects = session_.clipsAndMasks();
-  if (auto clip = effects.clipPath(style.own(QStringLiteral("clip-path")), depth, &broken)) node.setClip(clip);
+  const QString clipValue = style.own(QStringLiteral("clip-path"));
+  if (isBasicShape(clipValue)) node.setClip(effects.shapeClip(clipValue, node, style));
+  else if (auto clip = effects.clipPath(clipValue, depth, &broken)) node.setClip(clip);
   if (auto m = effects.mask(style.own(QStringLiteral("mask")), depth, &broken)) node.setMask(m);
   if (broken) node.setOpacity(0);
   const QString blending = style.own(QStringLiteral("mix-blend-mode")).trimmed();

@@ -2,6 +2,8 @@
 
 #include "svg/ClipPath.h"
 
+#include <algorithm>
+
 namespace tavu::svg {
 
 GradientPaint::GradientPaint(const Linear& linear, const QGradientStops& stops)
@@ -28,8 +30,18 @@ std::optional<QBrush> GradientPaint::brush(const QRectF& objectBox, double opaci
   if (linear_) {
     gradient = std::make_unique<QLinearGradient>(linear_->x1, linear_->y1, linear_->x2, linear_->y2);
   } else {
-    gradient = std::make_unique<QRadialGradient>(QPointF(radial_->cx, radial_->cy), radial_->r,
-                                                 QPointF(radial_->fx, radial_->fy), radial_->fr);
+    Radial circles = *radial_;
+    // Qt draws nothing when the focal circle is the larger: the same circles
+    // swapped, with the stops reversed, paint the same gradient.
+    if (circles.fr > circles.r) {
+      std::swap(circles.cx, circles.fx);
+      std::swap(circles.cy, circles.fy);
+      std::swap(circles.r, circles.fr);
+      std::reverse(stops.begin(), stops.end());
+      for (auto& stop : stops) stop.first = 1 - stop.first;
+    }
+    gradient = std::make_unique<QRadialGradient>(QPointF(circles.cx, circles.cy), circles.r,
+                                                 QPointF(circles.fx, circles.fy), circles.fr);
   }
   gradient->setStops(stops);
   gradient->setSpread(spread_);

@@ -16,10 +16,12 @@ double LengthContext::toUser(const Length& length, Axis axis) const {
     case LengthUnit::Mm: return length.value * 96.0 / 25.4;
     case LengthUnit::Cm: return length.value * 96.0 / 2.54;
     case LengthUnit::Q: return length.value * 96.0 / 101.6;
-    case LengthUnit::Vw: return length.value * viewport.width() / 100.0;
-    case LengthUnit::Vh: return length.value * viewport.height() / 100.0;
-    case LengthUnit::Vmin: return length.value * std::min(viewport.width(), viewport.height()) / 100.0;
-    case LengthUnit::Vmax: return length.value * std::max(viewport.width(), viewport.height()) / 100.0;
+    case LengthUnit::Vw: return length.value * initialViewport.width() / 100.0;
+    case LengthUnit::Vh: return length.value * initialViewport.height() / 100.0;
+    case LengthUnit::Vmin:
+      return length.value * std::min(initialViewport.width(), initialViewport.height()) / 100.0;
+    case LengthUnit::Vmax:
+      return length.value * std::max(initialViewport.width(), initialViewport.height()) / 100.0;
     case LengthUnit::In: return length.value * 96.0;
     case LengthUnit::Em: return length.value * fontSize;
     case LengthUnit::Ex: return length.value * fontSize / 2.0;

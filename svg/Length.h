@@ -20,6 +20,9 @@ enum class Axis { X, Y, Diagonal };
 struct LengthContext {
   double fontSize = 16;
   QSizeF viewport{100, 100};
+  // The area the document is shown in, in CSS pixels: vw, vh, vmin and vmax
+  // are hundredths of it.
+  QSizeF initialViewport{100, 100};
 
   double toUser(const Length& length, Axis axis) const;
 };

@@ -2,6 +2,8 @@
 
 #include "svg/BuildSession.h"
 #include "svg/CompositeNode.h"
+#include "svg/ContextPaintServer.h"
+#include "svg/ElementBuilder.h"
 #include "svg/GradientPaint.h"
 #include "svg/Limits.h"
 #include "svg/PatternPaint.h"
@@ -68,6 +70,12 @@ QString inheritedAttribute(const QList<DomElement>& chain, const QString& name, 
   return {};
 }
 
+// A context paint is laid out for the shape that borrows it.
+std::shared_ptr<const PaintServer> onShape(const std::shared_ptr<const PaintServer>& paint, const ShapeNode& shape) {
+  const auto* context = dynamic_cast<const ContextPaintServer*>(paint.get());
+  return context ? context->on(&shape) : paint;
+}
+
 }  // namespace
 
 StrokeStyle PaintServerBuilder::strokeStyle(const Style& style) const {
@@ -114,8 +122,8 @@ void PaintServerBuilder::paintShape(ShapeNode& shape, const Style& style, int de
     return;
   }
   const TextPaint paint = textPaint(style, depth);
-  shape.setFill(paint.fill, paint.fillOpacity, paint.fillRule);
-  shape.setStroke(paint.stroke, paint.strokeOpacity, paint.strokeStyle);
+  shape.setFill(onShape(paint.fill, shape), paint.fillOpacity, paint.fillRule);
+  shape.setStroke(onShape(paint.stroke, shape), paint.strokeOpacity, paint.strokeStyle);
   const QStringList order = paintOrder(style);
   shape.setPaintOrder(order.indexOf(QStringLiteral("stroke")) < order.indexOf(QStringLiteral("fill")),
                       order.front() == u"markers");
@@ -177,13 +185,16 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::paintServer(const QString
 std::shared_ptr<const PaintServer> PaintServerBuilder::referencedPaint(const DomElement& element, int depth) {
   const void* key = domKey(element);
   if (paints_.contains(key)) return paints_.value(key);
+  if (const void* round = cutWhileBuilding_.value(key); round && session_.activeReferences().contains(round))
+    return nullptr;
   std::shared_ptr<const PaintServer> server;
   const QString name = element.localName();
   if (element.namespaceURI() != SVG_NAMESPACE) return nullptr;
+  bool reusable = true;
   if (name == u"linearGradient" || name == u"radialGradient") server = buildGradient(element);
-  else if (name == u"pattern") server = buildPattern(element, depth);
+  else if (name == u"pattern") server = buildPattern(element, depth, &reusable);
   else return nullptr;
-  paints_.insert(key, server);
+  if (reusable) paints_.insert(key, server);
   return server;
 }
 
@@ -246,7 +257,8 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const DomEl
     gradient = std::make_shared<GradientPaint>(radial, stops);
   }
   gradient->setObjectBoundingBox(objectBox);
-  if (const auto transform = parseTransform(attribute("gradientTransform"))) gradient->setTransform(*transform);
+  if (const auto transform = parseTransform(attribute("gradientTransform")))
+    gradient->setTransform(session_.elements().aroundOrigin(*transform, element, *style));
   const QString spread = attribute("spreadMethod");
   gradient->setSpread(spread == u"reflect" ? QGradient::ReflectSpread
                       : spread == u"repeat" ? QGradient::RepeatSpread
@@ -254,16 +266,18 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildGradient(const DomEl
   return gradient;
 }
 
-std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomElement& element, int depth) {
+std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomElement& element, int depth,
+                                                                   bool* reusable) {
   const auto chain = hrefChain(element, [this](const QString& id) { return session_.elementById(id); });
   auto attribute = [&](const char* name) { return inheritedAttribute(chain, QString::fromLatin1(name), {"pattern"}); };
   PatternPaint::Geometry geometry;
   geometry.objectBoundingBox = attribute("patternUnits") != u"userSpaceOnUse";
   geometry.contentObjectBoundingBox = attribute("patternContentUnits") == u"objectBoundingBox";
-  if (const auto transform = parseTransform(attribute("patternTransform"))) geometry.transform = *transform;
+  const Style* style = session_.treeStyle(element);
+  if (const auto transform = parseTransform(attribute("patternTransform")))
+    geometry.transform = session_.elements().aroundOrigin(*transform, element, *style);
   geometry.viewBox = ViewBox::parse(attribute("viewBox"));
   geometry.aspect = PreserveAspectRatio::parse(attribute("preserveAspectRatio"));
-  const Style* style = session_.treeStyle(element);
   auto coordinate = [&](const char* name, Axis axis) {
     const QString text = attribute(name);
     if (geometry.objectBoundingBox) return parseNumberOrPercent(text).value_or(0);
@@ -283,12 +297,29 @@ std::shared_ptr<const PaintServer> PaintServerBuilder::buildPattern(const DomEle
   }
   auto content = std::make_unique<CompositeNode>();
   if (!source.isNull()) {
+    const void* sourceKey = domKey(source);
     const ReferenceGuard guard(session_.activeReferences(), source);
-    if (guard) {
+    if (!guard) {
+      // A reference back into a pattern being built paints nothing.
+      reachedAgain_.insert(sourceKey);
+      *reusable = false;
+      return nullptr;
+    }
+    {
       // Content inherited through href is built again for each pattern naming it.
       const BuildSession::InstanceScope instance(session_, source == element ? BuildSession::InstanceScope::Kind::Definition
                                                                              : BuildSession::InstanceScope::Kind::Copy);
       session_.elements().buildChildren(source, session_.treeStyle(source), *content, depth);
+    }
+    reachedAgain_.remove(sourceKey);
+    // Content that came back round to a pattern outside this one is cut
+    // where the round begins: the outer pattern goes without this one.
+    for (const void* reached : std::as_const(reachedAgain_)) {
+      if (session_.activeReferences().contains(reached)) {
+        cutWhileBuilding_.insert(domKey(element), reached);
+        *reusable = false;
+        return nullptr;
+      }
     }
   }
   return std::make_shared<PatternPaint>(std::move(content), geometry);

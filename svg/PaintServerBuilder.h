@@ -4,6 +4,7 @@
 
 #include "svg/Dom.h"
 #include <QHash>
+#include <QSet>
 #include <memory>
 
 namespace tavu::svg {
@@ -30,11 +31,17 @@ public:
 private:
   std::shared_ptr<const PaintServer> referencedPaint(const DomElement& element, int depth);
   std::shared_ptr<const PaintServer> buildGradient(const DomElement& element);
-  std::shared_ptr<const PaintServer> buildPattern(const DomElement& element, int depth);
+  // reusable is cleared when the pattern is cut for a cycle through a
+  // pattern being built, which a later use may not meet.
+  std::shared_ptr<const PaintServer> buildPattern(const DomElement& element, int depth, bool* reusable);
   QString paintValue(const Style& style, const QString& property) const;
 
   BuildSession& session_;
   QHash<const void*, std::shared_ptr<const PaintServer>> paints_;
+  // Patterns that content inside them referred back to while they were built.
+  QSet<const void*> reachedAgain_;
+  // Patterns cut for coming round to a pattern, while that one is built.
+  QHash<const void*, const void*> cutWhileBuilding_;
 };
 
 }  // namespace tavu::svg

@@ -11,7 +11,35 @@ namespace tavu::svg {
 
 namespace {
 constexpr int MAX_TILE_SIDE = 4096;
+
+// A repeating tile moved right and down by less than a pixel: each pixel
+// mixes with its neighbours to the left and above, round the tile's edges.
+QImage shiftedTile(const QImage& tile, const QPointF& rest) {
+  const int width = tile.width(), height = tile.height();
+  const double fx = rest.x(), fy = rest.y();
+  const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+  QImage moved(tile.size(), tile.format());
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(tile.constScanLine(y));
+    const auto* above = reinterpret_cast<const QRgb*>(tile.constScanLine((y + height - 1) % height));
+    auto* out = reinterpret_cast<QRgb*>(moved.scanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const int left = (x + width - 1) % width;
+      const QRgb pixels[4] = {row[x], row[left], above[x], above[left]};
+      double channels[4] = {0, 0, 0, 0};
+      for (int i = 0; i < 4; ++i) {
+        channels[0] += weights[i] * qAlpha(pixels[i]);
+        channels[1] += weights[i] * qRed(pixels[i]);
+        channels[2] += weights[i] * qGreen(pixels[i]);
+        channels[3] += weights[i] * qBlue(pixels[i]);
+      }
+      out[x] = qRgba(int(channels[1] + 0.5), int(channels[2] + 0.5), int(channels[3] + 0.5), int(channels[0] + 0.5));
+    }
+  }
+  return moved;
 }
+
+}  // namespace
 
 PatternPaint::PatternPaint(std::unique_ptr<CompositeNode> content, const Geometry& geometry)
     : content_(std::move(content)), geometry_(geometry) {}
@@ -47,9 +75,18 @@ std::optional<QBrush> PatternPaint::brush(const QRectF& objectBox, double opacit
     painter.setTransform(content * QTransform::fromScale(width / tile.width(), height / tile.height()));
     content_->paint(painter);
   }
+  const QTransform imageToUser = QTransform::fromScale(tile.width() / width, tile.height() / height) *
+                                 QTransform::fromTranslate(tile.x(), tile.y()) * geometry_.transform;
+  // Qt lays a tile that is only moved, not scaled, on whole device pixels:
+  // the rest of the move is made inside the tile.
+  QPointF rest;
+  if (const QTransform imageToDevice = imageToUser * userToDevice; imageToDevice.type() <= QTransform::TxTranslate) {
+    rest = QPointF(imageToDevice.dx() - std::floor(imageToDevice.dx()),
+                   imageToDevice.dy() - std::floor(imageToDevice.dy()));
+    if (!rest.isNull()) image = shiftedTile(image, rest);
+  }
   QBrush brush(image);
-  brush.setTransform(QTransform::fromScale(tile.width() / width, tile.height() / height) *
-                     QTransform::fromTranslate(tile.x(), tile.y()) * geometry_.transform);
+  brush.setTransform(QTransform::fromTranslate(-rest.x(), -rest.y()) * imageToUser);
   return brush;
 }
 

@@ -27,6 +27,34 @@ void addEllipse(QPainterPath& path, double cx, double cy, double rx, double ry) 
   path.closeSubpath();
 }
 
+// Qt drops a subpath without length, which SVG gives its round or square
+// caps: each is drawn as a stroke a hair long along the x-axis.
+QPainterPath withZeroLengthCaps(const PathData& data, const StrokeStyle& stroke) {
+  QPainterPath path = data.path;
+  if (stroke.cap == Qt::FlatCap || stroke.width <= 0) return path;
+  const double hair = stroke.width * 1e-4;
+  std::optional<QPointF> start;
+  bool drawn = false, hasLength = false;
+  auto finish = [&] {
+    if (start && drawn && !hasLength) {
+      path.moveTo(*start);
+      path.lineTo(*start + QPointF(hair, 0));
+    }
+  };
+  for (const PathSegment& segment : data.segments) {
+    if (segment.kind == PathSegment::Kind::Move) {
+      finish();
+      start = segment.start;
+      drawn = hasLength = false;
+    } else {
+      drawn = true;
+      hasLength = hasLength || !segment.startDirection.isNull();
+    }
+  }
+  finish();
+  return path;
+}
+
 void addRoundedRect(QPainterPath& path, const QRectF& r, double rx, double ry) {
   const double x = r.x(), y = r.y(), w = r.width(), h = r.height();
   const double kx = rx * (1 - KAPPA), ky = ry * (1 - KAPPA);
@@ -201,24 +229,24 @@ std::optional<PathData> ShapeBuilder::shapeGeometry(const DomElement& element,
 std::unique_ptr<GraphicsNode> ShapeBuilder::buildShape(const DomElement& element, const Style& style,
                                                               int depth) {
   const auto data = shapeGeometry(element, style);
-  if (!data || data->path.isEmpty()) return nullptr;
-  auto shape = std::make_unique<ShapeNode>(data->path);
+  if (!data) return nullptr;
+  const StrokeStyle stroke = session_.paints().strokeStyle(style);
+  const QPainterPath path = withZeroLengthCaps(*data, stroke);
+  if (path.isEmpty()) return nullptr;
+  auto shape = std::make_unique<ShapeNode>(path);
   session_.paints().paintShape(*shape, style, depth);
   const QString visibility = style.value(QStringLiteral("visibility"));
   shape->setVisible(visibility != u"hidden" && visibility != u"collapse");
   if (!session_.clipContent()) {
-    const BuildSession::ContextPaintScope contextPaint(
-        session_, {session_.paints().paintServer(style.value(QStringLiteral("fill")), style, depth),
-                   session_.paints().paintServer(style.value(QStringLiteral("stroke")), style, depth)});
     const PathData withSegments = data->segments.isEmpty() ? segmentsOf(data->path) : *data;
-    if (auto markers = buildMarkers(withSegments, style, session_.paints().strokeStyle(style).width, depth))
+    if (auto markers = buildMarkers(*shape, withSegments, style, stroke.width, depth))
       shape->setMarkers(std::move(markers));
   }
   return shape;
 }
 
-std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, const Style& style,
-                                                                 double strokeWidth, int depth) {
+std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const ShapeNode& shape, const PathData& data,
+                                                          const Style& style, double strokeWidth, int depth) {
   const DomElement start = session_.elementById(referencedId(style.value(QStringLiteral("marker-start"))));
   const DomElement mid = session_.elementById(referencedId(style.value(QStringLiteral("marker-mid"))));
   const DomElement end = session_.elementById(referencedId(style.value(QStringLiteral("marker-end"))));
@@ -226,6 +254,8 @@ std::unique_ptr<CompositeNode> ShapeBuilder::buildMarkers(const PathData& data, 
   const QList<Vertex> vertices = markerVertices(data.segments);
   if (vertices.isEmpty()) return nullptr;
   auto group = std::make_unique<CompositeNode>();
+  const BuildSession::ContextPaintScope contextPaint(session_,
+                                                     session_.contextPaintOf(style, &shape, group.get(), depth));
   for (qsizetype i = 0; i < vertices.size(); ++i) {
     const DomElement& marker = i == 0 ? start : i + 1 == vertices.size() ? end : mid;
     if (marker.isNull() || !isSvgElement(marker, u"marker")) {

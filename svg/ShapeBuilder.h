@@ -11,6 +11,7 @@ namespace tavu::svg {
 class BuildSession;
 class CompositeNode;
 class GraphicsNode;
+class ShapeNode;
 class Style;
 
 // Basic shapes and paths, with their paint and markers.
@@ -23,8 +24,8 @@ public:
   std::optional<PathData> shapeGeometry(const DomElement& element, const Style& style) const;
 
 private:
-  std::unique_ptr<CompositeNode> buildMarkers(const PathData& data, const Style& style, double strokeWidth,
-                                              int depth);
+  std::unique_ptr<CompositeNode> buildMarkers(const ShapeNode& shape, const PathData& data, const Style& style,
+                                              double strokeWidth, int depth);
   std::unique_ptr<GraphicsNode> buildMarker(const DomElement& marker, const QPointF& at, double angle,
                                             double strokeWidth, int depth);
 

@@ -30,10 +30,8 @@ std::unique_ptr<GraphicsNode> UseBuilder::buildUse(const DomElement& element, co
   std::unique_ptr<GraphicsNode> content;
   {
     const BuildSession::InstanceScope instance(session_, BuildSession::InstanceScope::Kind::Copy);
-    PaintServerBuilder& paints = session_.paints();
     const BuildSession::ContextPaintScope contextPaint(
-        session_, {paints.paintServer(style->value(QStringLiteral("fill")), *style, depth),
-                   paints.paintServer(style->value(QStringLiteral("stroke")), *style, depth)});
+        session_, session_.contextPaintOf(*style, group.get(), group.get(), depth));
     if (target.localName() == u"symbol") {
       content = buildSymbol(target, style, size, depth);
     } else if (target.localName() == u"svg") {

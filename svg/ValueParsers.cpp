@@ -50,6 +50,9 @@ std::optional<QColor> parseFunctionColor(QStringView text) {
   if (parts.size() != 3 && parts.size() != 4) return std::nullopt;
   QColor color;
   if (name.startsWith(u"rgb")) {
+    // The three channels are all numbers or all percentages, never mixed.
+    const auto isPercent = [](const QString& part) { return part.trimmed().endsWith(u'%'); };
+    if (isPercent(parts[0]) != isPercent(parts[1]) || isPercent(parts[0]) != isPercent(parts[2])) return std::nullopt;
     color = QColor(colorComponent(parts[0]), colorComponent(parts[1]), colorComponent(parts[2]));
   } else {
     const double hue = std::fmod(std::fmod(parts[0].toDouble(), 360.0) + 360.0, 360.0);

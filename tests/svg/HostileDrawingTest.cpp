@@ -223,6 +223,22 @@ TEST_F(HostileDrawingTest, CopiesAreCutAtTheirBudgetAndTheCutIsReported) {
   }
 }
 
+TEST_F(HostileDrawingTest, ARingOfPatternsEachNamingTheNextTwiceIsCutOnce) {
+  // Cut patterns are not kept for later uses, yet within one round each is cut once, not 2^24 times.
+  const int ring = 24;
+  QByteArray patterns;
+  for (int i = 0; i < ring; ++i) {
+    const QByteArray next = "url(#p" + QByteArray::number((i + 1) % ring) + ")";
+    patterns += "<pattern id='p" + QByteArray::number(i) + "' patternUnits='userSpaceOnUse' width='10' height='10'>"
+                "<rect width='5' height='10' fill='" + next + "'/><rect x='5' width='5' height='10' fill='" + next +
+                "' stroke='black'/></pattern>";
+  }
+  const auto built = build(svgDocument(patterns + "<rect id='top' width='50' height='50' fill='url(#p0)'/>"));
+  ASSERT_NE(built.tree, nullptr);
+  EXPECT_NE(built.node("top"), nullptr);
+  EXPECT_FALSE(reported(built, "left out")) << built.agent->errors.join('\n').toStdString();
+}
+
 TEST_F(HostileDrawingTest, TextCopiedThroughTrefIsCutAtTheBudgetOfCopies) {
   const QByteArray words = QByteArray("word ").repeated(3000);
   QByteArray own;

@@ -1,3 +1,4 @@
+#include "svg/BasicShape.h"
 #include "svg/PathParser.h"
 #include "svg/ValueParsers.h"
 #include "svg/ViewBox.h"
@@ -56,11 +57,55 @@ TEST(TransformTest, AppliesTheListFromTheRightAndInverts) {
 TEST(ColorTest, ReadsTheCssForms) {
   EXPECT_EQ(parseColor(u"#0f0"), QColor(0, 255, 0));
   EXPECT_EQ(parseColor(u"#00800080"), QColor(0, 128, 0, 128));
-  EXPECT_EQ(parseColor(u"rgb(0, 50%, 0)"), QColor(0, 128, 0));
+  EXPECT_EQ(parseColor(u"rgb(0%, 50%, 0%)"), QColor(0, 128, 0));
   EXPECT_EQ(parseColor(u"rgba(0,0,255,0.5)")->alpha(), 128);
   EXPECT_EQ(parseColor(u"Green"), QColor(0, 128, 0));
   EXPECT_FALSE(parseColor(u"#qqq"));
   EXPECT_FALSE(parseColor(u"nocolor"));
+}
+
+TEST(ColorTest, RefusesChannelsMixingNumbersAndPercentages) {
+  const char16_t* mixed[] = {u"rgba(0, 50%, 0, 0.5)", u"rgb(10%, 0, 0)", u"rgb(0, 0, 100%)"};
+  for (const char16_t* text : mixed) EXPECT_FALSE(parseColor(text)) << QString::fromUtf16(text).toStdString();
+  EXPECT_EQ(parseColor(u"rgba(0, 128, 0, 50%)"), QColor(0, 128, 0, 128));
+}
+
+struct BasicShapeCase {
+  const char* value;
+  std::optional<QRectF> outline;  // the bounds of the outline
+};
+
+TEST(BasicShapeTest, LaysCirclesAndEllipsesInTheirReferenceBox) {
+  ReferenceBoxes boxes;
+  boxes.fill = QRectF(40, 40, 120, 120);
+  boxes.stroke = QRectF(30, 30, 140, 140);
+  boxes.view = QRectF(0, 0, 200, 100);
+  const BasicShapeCase cases[] = {
+      {"circle()", QRectF(40, 40, 120, 120)},
+      {"circle() stroke-box", QRectF(30, 30, 140, 140)},
+      {"circle() border-box", QRectF(40, 40, 120, 120)},
+      {"circle() view-box", QRectF(50, 0, 100, 100)},
+      {"circle(farthest-side) view-box", QRectF(0, -50, 200, 200)},
+      {"circle(10px at left top)", QRectF(30, 30, 20, 20)},
+      {"circle(10 at 25% 10px)", QRectF(60, 40, 20, 20)},
+      {"circle(50% at center)", QRectF(40, 40, 120, 120)},
+      {"ellipse() view-box", QRectF(0, 0, 200, 100)},
+      {"ellipse(10px 20px at 0 0) view-box", QRectF(-10, -20, 20, 40)},
+      {"ellipse(10px)", std::nullopt},
+      {"circle(-5px)", std::nullopt},
+      {"circle(1px 2px)", std::nullopt},
+      {"circle() any-box", std::nullopt},
+      {"circle(at a b)", std::nullopt},
+      {"url(#c)", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto path = basicShapePath(QString::fromLatin1(c.value), boxes, LengthContext());
+    EXPECT_EQ(path.has_value(), c.outline.has_value()) << c.value;
+    if (path && c.outline) EXPECT_EQ(path->boundingRect(), *c.outline) << c.value;
+  }
+  EXPECT_TRUE(isBasicShape(u"circle() view-box"));
+  EXPECT_FALSE(isBasicShape(u"url(#circle)"));
+  EXPECT_FALSE(isBasicShape(u"none"));
 }
 
 TEST(PathParserTest, DrawsUpToTheFirstError) {

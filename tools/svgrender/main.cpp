@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   tavu::svg::BridgeContext context(loaded.document, loaded.url, std::make_shared<RenderUserAgent>());
+  // The image stands for the window the drawing is shown in.
+  if (width > 0 && height > 0) context.setViewportSize(QSizeF(width, height));
   tavu::svg::GraphicsTreeBuilder builder(context);
   const auto tree = builder.build();
   const QSizeF size = builder.documentSize();
