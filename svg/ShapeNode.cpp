@@ -1,6 +1,7 @@
 #include "svg/ShapeNode.h"
 
 #include "svg/CompositeNode.h"
+#include "svg/KeptPathPainting.h"
 #include "svg/PaintServer.h"
 
 #include <QPainterPathStroker>
@@ -97,13 +98,13 @@ bool ShapeNode::intersects(const QRectF& rect) const {
 void ShapeNode::paintFill(QPainter& painter) const {
   if (!fill_) return;
   const auto brush = fill_->brush(pathBounds_, fillOpacity_, painter.combinedTransform());
-  if (brush) painter.fillPath(path_, *brush);
+  if (brush) fillKeptPath(painter, path_, *brush);
 }
 
 void ShapeNode::paintStroke(QPainter& painter) const {
   if (!stroke_) return;
   const auto brush = stroke_->brush(pathBounds_, strokeOpacity_, painter.combinedTransform());
-  if (brush) painter.strokePath(path_, strokeStyle_.pen(*brush));
+  if (brush) strokeKeptPath(painter, path_, strokeStyle_.pen(*brush));
 }
 
 void ShapeNode::paintMarkers(QPainter& painter) const {

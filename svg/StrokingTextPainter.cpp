@@ -1,6 +1,7 @@
 #include "svg/StrokingTextPainter.h"
 
 #include "svg/FontCache.h"
+#include "svg/KeptPathPainting.h"
 #include "svg/PaintServer.h"
 #include "svg/TextNode.h"
 
@@ -386,12 +387,12 @@ void StrokingTextPainter::paintShape(QPainter& painter, const QPainterPath& shap
   auto fill = [&] {
     if (!paint.fill) return;
     const auto brush = paint.fill->brush(objectBox, paint.fillOpacity, painter.combinedTransform());
-    if (brush) painter.fillPath(shape, *brush);
+    if (brush) fillKeptPath(painter, shape, *brush);
   };
   auto stroke = [&] {
     if (!paint.stroke || paint.strokeStyle.width <= 0) return;
     const auto brush = paint.stroke->brush(objectBox, paint.strokeOpacity, painter.combinedTransform());
-    if (brush) painter.strokePath(shape, paint.strokeStyle.pen(*brush));
+    if (brush) strokeKeptPath(painter, shape, paint.strokeStyle.pen(*brush));
   };
   if (paint.strokeFirst) {
     stroke();
