@@ -2,20 +2,25 @@
 // How the layer grows with the drawing: generates drawings of titled groups
 // of titled rects, paths, circles, polylines and texts filled with gradients,
 // and for each size runs, each in a process of its own, our parse + build,
-// svgrender and rsvg-convert on the same file. Prints the time and the peak
-// resident memory (the process's high-water mark) above an empty drawing's,
-// per element, and the growth exponents of the times fitted over the sizes.
+// svgrender, the whole viewer (the main program on the offscreen platform,
+// until the drawing is shown) and rsvg-convert on the same file. Prints the
+// time and the peak resident memory (the process's high-water mark) above
+// an empty drawing's, per element, and the growth exponents of the times
+// fitted over the sizes.
+#include "bench/ServerTiming.h"
+#include "main/Main.h"
+#include "canvas/KestoCanvas.h"
 #include "svg/BridgeContext.h"
 #include "svg/DocumentLoader.h"
 #include "svg/GraphicsTreeBuilder.h"
 #include "svg/Limits.h"
 #include "svg/RootGraphicsNode.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -121,6 +126,30 @@ int buildChild(const QString& path) {
   return 0;
 }
 
+// Hears the canvas finish rendering.
+class RenderingWatch : public SVGCanvasListener {
+public:
+  void gvtRenderingCompleted(const GVTTreeRendererEvent&) override { rendered = true; }
+  bool rendered = false;
+};
+
+// The child: the main program on the file until the drawing is rendered in
+// its window; prints the time that took in milliseconds.
+int viewerChild(const QString& path) {
+  QTemporaryDir home;
+  tavu::bench_support::useFoldersOf(home);
+  QElapsedTimer timer;
+  timer.start();
+  tavu::Main main(QStringList{path}, QString::fromUtf8(TAVU_BUILD_STAGE_DIR));
+  RenderingWatch watch;
+  main.getCanvas().addListener(&watch);
+  const bool shown = QTest::qWaitFor([&] { return watch.rendered && main.getCanvas().getGraphicsNode(); }, 600000);
+  main.getCanvas().removeListener(&watch);
+  if (!shown) return 1;
+  std::printf("\n%.3f\n", timer.nsecsElapsed() / 1e6);
+  return 0;
+}
+
 struct Run {
   double seconds = 0;  // wall time
   double peakKb = 0;   // the child's high-water mark of resident memory
@@ -166,7 +195,7 @@ struct Figures {
 
 struct Measured {
   int elements = 0;
-  std::optional<Figures> build, svgrender, rsvg;
+  std::optional<Figures> build, svgrender, viewer, rsvg;
 };
 
 // Least-squares slope of log(time) over log(elements).
@@ -207,7 +236,7 @@ void printCell(const std::optional<Figures>& figures) {
 
 int compare(const std::vector<int>& sizes) {
   QTemporaryDir folder;
-  const QString self = QCoreApplication::applicationFilePath(), output = folder.filePath("output");
+  const QString self = QApplication::applicationFilePath(), output = folder.filePath("output");
   const QString png = folder.filePath("out.png");
   auto write = [&](int elements) {
     const QString path = folder.filePath(QStringLiteral("drawing-%1.svg").arg(elements));
@@ -216,26 +245,33 @@ int compare(const std::vector<int>& sizes) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
     return path;
   };
-  // Our build's time is its own report; the renderers' is their whole run.
-  auto build = [&](const QString& svg) {
-    auto run = runProcess({self, QStringLiteral("--build"), svg}, output);
-    if (run) run->seconds = run->output.trimmed().toDouble() / 1000;
+  // Our build's and viewer's times are their own reports; the renderers'
+  // their whole run.
+  // A child's time in milliseconds is the last line it prints.
+  auto child = [&](const char* mode, const QString& svg) {
+    auto run = runProcess({self, QString::fromLatin1(mode), svg}, output);
+    if (run) run->seconds = run->output.trimmed().split('\n').last().toDouble() / 1000;
     return run;
   };
+  auto build = [&](const QString& svg) { return child("--build", svg); };
   auto svgrender = [&](const QString& svg) { return runProcess({QStringLiteral(SVGRENDER_PATH), svg, png}, output); };
+  auto viewer = [&](const QString& svg) { return child("--viewer", svg); };
   auto rsvg = [&](const QString& svg) {
     return runProcess({QStringLiteral("rsvg-convert"), QStringLiteral("-o"), png, svg}, output);
   };
   const QString empty = write(0);
-  const auto emptyBuild = build(empty), emptyRender = svgrender(empty), emptyRsvg = rsvg(empty);
-  std::printf("Above an empty drawing's (build %.1f ms, %.0f KB; svgrender %.1f ms, %.0f KB; rsvg-convert %s):\n",
-              emptyBuild ? emptyBuild->seconds * 1000 : -1, emptyBuild ? emptyBuild->peakKb : -1,
-              emptyRender ? emptyRender->seconds * 1000 : -1, emptyRender ? emptyRender->peakKb : -1,
-              emptyRsvg ? qPrintable(QStringLiteral("%1 ms, %2 KB").arg(emptyRsvg->seconds * 1000, 0, 'f', 1)
-                                         .arg(emptyRsvg->peakKb, 0, 'f', 0))
-                        : "not available");
-  std::printf("%9s %21s %21s %21s\n", "", "parse + build", "svgrender", "rsvg-convert");
-  std::printf("%9s %10s %9s %10s %9s %10s %9s\n", "elements", "ms", "KB/elem", "ms", "KB/elem", "ms", "KB/elem");
+  const auto emptyBuild = build(empty), emptyRender = svgrender(empty), emptyViewer = viewer(empty),
+             emptyRsvg = rsvg(empty);
+  auto describe = [](const std::optional<Run>& run) {
+    return run ? QStringLiteral("%1 ms, %2 KB").arg(run->seconds * 1000, 0, 'f', 1).arg(run->peakKb, 0, 'f', 0)
+               : QStringLiteral("not available");
+  };
+  std::printf("Above an empty drawing's (build %s; svgrender %s; viewer %s; rsvg-convert %s):\n",
+              qPrintable(describe(emptyBuild)), qPrintable(describe(emptyRender)), qPrintable(describe(emptyViewer)),
+              qPrintable(describe(emptyRsvg)));
+  std::printf("%9s %21s %21s %21s %21s\n", "", "parse + build", "svgrender", "viewer", "rsvg-convert");
+  std::printf("%9s %10s %9s %10s %9s %10s %9s %10s %9s\n", "elements", "ms", "KB/elem", "ms", "KB/elem", "ms",
+              "KB/elem", "ms", "KB/elem");
   std::vector<Measured> rows;
   for (int size : sizes) {
     const QString svg = write(size);
@@ -243,10 +279,12 @@ int compare(const std::vector<int>& sizes) {
     row.elements = elementCount(size);
     row.build = above(build(svg), emptyBuild, row.elements);
     row.svgrender = above(svgrender(svg), emptyRender, row.elements);
+    row.viewer = above(viewer(svg), emptyViewer, row.elements);
     row.rsvg = above(rsvg(svg), emptyRsvg, row.elements);
     std::printf("%9d", row.elements);
     printCell(row.build);
     printCell(row.svgrender);
+    printCell(row.viewer);
     printCell(row.rsvg);
     std::printf("%s\n", size > limits::MAX_ELEMENTS ? "  (over our element limit)" : "");
     std::fflush(stdout);
@@ -255,6 +293,7 @@ int compare(const std::vector<int>& sizes) {
   std::printf("Growth exponents of the time (1 is linear):\n");
   printExponents("parse + build", rows, &Measured::build);
   printExponents("svgrender", rows, &Measured::svgrender);
+  printExponents("viewer", rows, &Measured::viewer);
   printExponents("rsvg-convert", rows, &Measured::rsvg);
   return 0;
 }
@@ -273,9 +312,10 @@ std::vector<int> sizesFrom(const QString& list) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
+  QApplication application(argc, argv);
   const QStringList arguments = application.arguments();
   if (arguments.size() == 3 && arguments[1] == u"--build") return buildChild(arguments[2]);
+  if (arguments.size() == 3 && arguments[1] == u"--viewer") return viewerChild(arguments[2]);
   std::vector<int> sizes = {1000, 10000, 30000, 100000, 300000, 1000000};
   if (arguments.size() == 3 && arguments[1] == u"--sizes") sizes = sizesFrom(arguments[2]);
   else if (arguments.size() != 1) {
