@@ -6,7 +6,8 @@
 // until the drawing is shown) and rsvg-convert on the same file. Prints the
 // time and the peak resident memory (the process's high-water mark) above
 // an empty drawing's, per element, and the growth exponents of the times
-// fitted over the sizes.
+// fitted over the sizes. Times are processor time (user and system), which
+// other work on a loaded machine disturbs far less than wall time.
 #include "bench/ServerTiming.h"
 #include "main/Main.h"
 #include "canvas/KestoCanvas.h"
@@ -24,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <sys/resource.h>
@@ -101,6 +103,13 @@ int elementCount(int elements) {
   return FIXED_ELEMENTS + (elements - FIXED_ELEMENTS) / ELEMENTS_PER_GROUP * ELEMENTS_PER_GROUP;
 }
 
+// The processor time the process has spent so far.
+double processorMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The child: parses and builds the file, prints the fastest of three runs
 // (more for small drawings) in milliseconds; its peak memory is the
 // parent's to read.
@@ -109,8 +118,7 @@ int buildChild(const QString& path) {
   QElapsedTimer total;
   total.start();
   for (int run = 0; run < 3 || (run < 10 && total.elapsed() < 1000); ++run) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = processorMilliseconds();
     const auto loaded = DocumentLoader::loadFile(path);
     if (!loaded.ok()) {
       std::fprintf(stderr, "%s\n", qPrintable(loaded.error));
@@ -119,7 +127,7 @@ int buildChild(const QString& path) {
     BridgeContext context(loaded.document, loaded.url, nullptr);
     GraphicsTreeBuilder builder(context);
     const auto tree = builder.build();
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = processorMilliseconds() - start;
     best = best < 0 ? ms : std::min(best, ms);
   }
   std::printf("%.3f\n", best);
@@ -134,24 +142,22 @@ public:
 };
 
 // The child: the main program on the file until the drawing is rendered in
-// its window; prints the time that took in milliseconds.
+// its window; prints the time that took in milliseconds, its start included.
 int viewerChild(const QString& path) {
   QTemporaryDir home;
   tavu::bench_support::useFoldersOf(home);
-  QElapsedTimer timer;
-  timer.start();
   tavu::Main main(QStringList{path}, QString::fromUtf8(TAVU_BUILD_STAGE_DIR));
   RenderingWatch watch;
   main.getCanvas().addListener(&watch);
   const bool shown = QTest::qWaitFor([&] { return watch.rendered && main.getCanvas().getGraphicsNode(); }, 600000);
   main.getCanvas().removeListener(&watch);
   if (!shown) return 1;
-  std::printf("\n%.3f\n", timer.nsecsElapsed() / 1e6);
+  std::printf("\n%.3f\n", processorMilliseconds());
   return 0;
 }
 
 struct Run {
-  double seconds = 0;  // wall time
+  double seconds = 0;  // processor time
   double peakKb = 0;   // the child's high-water mark of resident memory
   QByteArray output;
 };
@@ -164,8 +170,6 @@ std::optional<Run> runProcess(const QStringList& arguments, const QString& outpu
   for (QByteArray& b : bytes) argv.push_back(b.data());
   argv.push_back(nullptr);
   const QByteArray output = outputPath.toLocal8Bit();
-  QElapsedTimer timer;
-  timer.start();
   const pid_t pid = fork();
   if (pid < 0) return std::nullopt;
   if (pid == 0) {
@@ -181,7 +185,8 @@ std::optional<Run> runProcess(const QStringList& arguments, const QString& outpu
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   Run run;
-  run.seconds = timer.nsecsElapsed() / 1e9;
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  run.seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.peakKb = double(usage.ru_maxrss);
   QFile file(outputPath);
   if (file.open(QIODevice::ReadOnly)) run.output = file.readAll();
@@ -270,8 +275,8 @@ int compare(const std::vector<int>& sizes) {
               qPrintable(describe(emptyBuild)), qPrintable(describe(emptyRender)), qPrintable(describe(emptyViewer)),
               qPrintable(describe(emptyRsvg)));
   std::printf("%9s %21s %21s %21s %21s\n", "", "parse + build", "svgrender", "viewer", "rsvg-convert");
-  std::printf("%9s %10s %9s %10s %9s %10s %9s %10s %9s\n", "elements", "ms", "KB/elem", "ms", "KB/elem", "ms",
-              "KB/elem", "ms", "KB/elem");
+  std::printf("%9s %10s %9s %10s %9s %10s %9s %10s %9s\n", "elements", "cpu ms", "KB/elem", "cpu ms", "KB/elem", "cpu ms",
+              "KB/elem", "cpu ms", "KB/elem");
   std::vector<Measured> rows;
   for (int size : sizes) {
     const QString svg = write(size);
@@ -290,7 +295,7 @@ int compare(const std::vector<int>& sizes) {
     std::fflush(stdout);
     rows.push_back(row);
   }
-  std::printf("Growth exponents of the time (1 is linear):\n");
+  std::printf("Growth exponents of the processor time (1 is linear):\n");
   printExponents("parse + build", rows, &Measured::build);
   printExponents("svgrender", rows, &Measured::svgrender);
   printExponents("viewer", rows, &Measured::viewer);
