@@ -22,8 +22,23 @@ QPen StrokeStyle::pen(const QBrush& brush) const {
   return pen;
 }
 
+namespace {
+
+// A path with room for its own elements alone: a new path makes room for
+// sixteen, more than most shapes of a drawing have.
+QPainterPath compactCopy(const QPainterPath& path) {
+  if (path.elementCount() == 0) return path;
+  QPainterPath copy(QPointF(path.elementAt(0).x, path.elementAt(0).y));
+  copy.reserve(path.elementCount());
+  copy.addPath(path);
+  copy.setFillRule(path.fillRule());
+  return copy;
+}
+
+}  // namespace
+
 ShapeNode::ShapeNode(const QPainterPath& path)
-    : path_(path), pathBounds_(path.boundingRect()), reach_(pathBounds_) {}
+    : path_(compactCopy(path)), pathBounds_(path.boundingRect()), reach_(pathBounds_) {}
 
 ShapeNode::~ShapeNode() = default;
 
