@@ -2,23 +2,30 @@
 // How the layer grows with the drawing: generates drawings of titled groups
 // of titled rects, paths, circles, polylines and texts filled with gradients,
 // and for each size runs, each in a process of its own, our parse + build,
-// svgrender and rsvg-convert on the same file. Prints the time and the peak
-// resident memory (the process's high-water mark) above an empty drawing's,
-// per element, and the growth exponents of the times fitted over the sizes.
+// svgrender, the whole viewer (the main program on the offscreen platform,
+// until the drawing is shown) and rsvg-convert on the same file. Prints the
+// time and the peak resident memory (the process's high-water mark) above
+// an empty drawing's, per element, and the growth exponents of the times
+// fitted over the sizes. Times are processor time (user and system), which
+// other work on a loaded machine disturbs far less than wall time.
+#include "bench/ServerTiming.h"
+#include "main/Main.h"
+#include "canvas/KestoCanvas.h"
 #include "svg/BridgeContext.h"
 #include "svg/DocumentLoader.h"
 #include "svg/GraphicsTreeBuilder.h"
 #include "svg/Limits.h"
 #include "svg/RootGraphicsNode.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <sys/resource.h>
@@ -96,6 +103,13 @@ int elementCount(int elements) {
   return FIXED_ELEMENTS + (elements - FIXED_ELEMENTS) / ELEMENTS_PER_GROUP * ELEMENTS_PER_GROUP;
 }
 
+// The processor time the process has spent so far.
+double processorMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The child: parses and builds the file, prints the fastest of three runs
 // (more for small drawings) in milliseconds; its peak memory is the
 // parent's to read.
@@ -104,8 +118,7 @@ int buildChild(const QString& path) {
   QElapsedTimer total;
   total.start();
   for (int run = 0; run < 3 || (run < 10 && total.elapsed() < 1000); ++run) {
-    QElapsedTimer timer;
-    timer.start();
+    const double start = processorMilliseconds();
     const auto loaded = DocumentLoader::loadFile(path);
     if (!loaded.ok()) {
       std::fprintf(stderr, "%s\n", qPrintable(loaded.error));
@@ -114,15 +127,37 @@ int buildChild(const QString& path) {
     BridgeContext context(loaded.document, loaded.url, nullptr);
     GraphicsTreeBuilder builder(context);
     const auto tree = builder.build();
-    const double ms = timer.nsecsElapsed() / 1e6;
+    const double ms = processorMilliseconds() - start;
     best = best < 0 ? ms : std::min(best, ms);
   }
   std::printf("%.3f\n", best);
   return 0;
 }
 
+// Hears the canvas finish rendering.
+class RenderingWatch : public SVGCanvasListener {
+public:
+  void gvtRenderingCompleted(const GVTTreeRendererEvent&) override { rendered = true; }
+  bool rendered = false;
+};
+
+// The child: the main program on the file until the drawing is rendered in
+// its window; prints the time that took in milliseconds, its start included.
+int viewerChild(const QString& path) {
+  QTemporaryDir home;
+  tavu::bench_support::useFoldersOf(home);
+  tavu::Main main(QStringList{path}, QString::fromUtf8(TAVU_BUILD_STAGE_DIR));
+  RenderingWatch watch;
+  main.getCanvas().addListener(&watch);
+  const bool shown = QTest::qWaitFor([&] { return watch.rendered && main.getCanvas().getGraphicsNode(); }, 600000);
+  main.getCanvas().removeListener(&watch);
+  if (!shown) return 1;
+  std::printf("\n%.3f\n", processorMilliseconds());
+  return 0;
+}
+
 struct Run {
-  double seconds = 0;  // wall time
+  double seconds = 0;  // processor time
   double peakKb = 0;   // the child's high-water mark of resident memory
   QByteArray output;
 };
@@ -135,8 +170,6 @@ std::optional<Run> runProcess(const QStringList& arguments, const QString& outpu
   for (QByteArray& b : bytes) argv.push_back(b.data());
   argv.push_back(nullptr);
   const QByteArray output = outputPath.toLocal8Bit();
-  QElapsedTimer timer;
-  timer.start();
   const pid_t pid = fork();
   if (pid < 0) return std::nullopt;
   if (pid == 0) {
@@ -152,7 +185,8 @@ std::optional<Run> runProcess(const QStringList& arguments, const QString& outpu
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   Run run;
-  run.seconds = timer.nsecsElapsed() / 1e9;
+  auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  run.seconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   run.peakKb = double(usage.ru_maxrss);
   QFile file(outputPath);
   if (file.open(QIODevice::ReadOnly)) run.output = file.readAll();
@@ -166,7 +200,7 @@ struct Figures {
 
 struct Measured {
   int elements = 0;
-  std::optional<Figures> build, svgrender, rsvg;
+  std::optional<Figures> build, svgrender, viewer, rsvg;
 };
 
 // Least-squares slope of log(time) over log(elements).
@@ -207,7 +241,7 @@ void printCell(const std::optional<Figures>& figures) {
 
 int compare(const std::vector<int>& sizes) {
   QTemporaryDir folder;
-  const QString self = QCoreApplication::applicationFilePath(), output = folder.filePath("output");
+  const QString self = QApplication::applicationFilePath(), output = folder.filePath("output");
   const QString png = folder.filePath("out.png");
   auto write = [&](int elements) {
     const QString path = folder.filePath(QStringLiteral("drawing-%1.svg").arg(elements));
@@ -216,26 +250,33 @@ int compare(const std::vector<int>& sizes) {
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return QString();
     return path;
   };
-  // Our build's time is its own report; the renderers' is their whole run.
-  auto build = [&](const QString& svg) {
-    auto run = runProcess({self, QStringLiteral("--build"), svg}, output);
-    if (run) run->seconds = run->output.trimmed().toDouble() / 1000;
+  // Our build's and viewer's times are their own reports; the renderers'
+  // their whole run.
+  // A child's time in milliseconds is the last line it prints.
+  auto child = [&](const char* mode, const QString& svg) {
+    auto run = runProcess({self, QString::fromLatin1(mode), svg}, output);
+    if (run) run->seconds = run->output.trimmed().split('\n').last().toDouble() / 1000;
     return run;
   };
+  auto build = [&](const QString& svg) { return child("--build", svg); };
   auto svgrender = [&](const QString& svg) { return runProcess({QStringLiteral(SVGRENDER_PATH), svg, png}, output); };
+  auto viewer = [&](const QString& svg) { return child("--viewer", svg); };
   auto rsvg = [&](const QString& svg) {
     return runProcess({QStringLiteral("rsvg-convert"), QStringLiteral("-o"), png, svg}, output);
   };
   const QString empty = write(0);
-  const auto emptyBuild = build(empty), emptyRender = svgrender(empty), emptyRsvg = rsvg(empty);
-  std::printf("Above an empty drawing's (build %.1f ms, %.0f KB; svgrender %.1f ms, %.0f KB; rsvg-convert %s):\n",
-              emptyBuild ? emptyBuild->seconds * 1000 : -1, emptyBuild ? emptyBuild->peakKb : -1,
-              emptyRender ? emptyRender->seconds * 1000 : -1, emptyRender ? emptyRender->peakKb : -1,
-              emptyRsvg ? qPrintable(QStringLiteral("%1 ms, %2 KB").arg(emptyRsvg->seconds * 1000, 0, 'f', 1)
-                                         .arg(emptyRsvg->peakKb, 0, 'f', 0))
-                        : "not available");
-  std::printf("%9s %21s %21s %21s\n", "", "parse + build", "svgrender", "rsvg-convert");
-  std::printf("%9s %10s %9s %10s %9s %10s %9s\n", "elements", "ms", "KB/elem", "ms", "KB/elem", "ms", "KB/elem");
+  const auto emptyBuild = build(empty), emptyRender = svgrender(empty), emptyViewer = viewer(empty),
+             emptyRsvg = rsvg(empty);
+  auto describe = [](const std::optional<Run>& run) {
+    return run ? QStringLiteral("%1 ms, %2 KB").arg(run->seconds * 1000, 0, 'f', 1).arg(run->peakKb, 0, 'f', 0)
+               : QStringLiteral("not available");
+  };
+  std::printf("Above an empty drawing's (build %s; svgrender %s; viewer %s; rsvg-convert %s):\n",
+              qPrintable(describe(emptyBuild)), qPrintable(describe(emptyRender)), qPrintable(describe(emptyViewer)),
+              qPrintable(describe(emptyRsvg)));
+  std::printf("%9s %21s %21s %21s %21s\n", "", "parse + build", "svgrender", "viewer", "rsvg-convert");
+  std::printf("%9s %10s %9s %10s %9s %10s %9s %10s %9s\n", "elements", "cpu ms", "KB/elem", "cpu ms", "KB/elem", "cpu ms",
+              "KB/elem", "cpu ms", "KB/elem");
   std::vector<Measured> rows;
   for (int size : sizes) {
     const QString svg = write(size);
@@ -243,18 +284,21 @@ int compare(const std::vector<int>& sizes) {
     row.elements = elementCount(size);
     row.build = above(build(svg), emptyBuild, row.elements);
     row.svgrender = above(svgrender(svg), emptyRender, row.elements);
+    row.viewer = above(viewer(svg), emptyViewer, row.elements);
     row.rsvg = above(rsvg(svg), emptyRsvg, row.elements);
     std::printf("%9d", row.elements);
     printCell(row.build);
     printCell(row.svgrender);
+    printCell(row.viewer);
     printCell(row.rsvg);
     std::printf("%s\n", size > limits::MAX_ELEMENTS ? "  (over our element limit)" : "");
     std::fflush(stdout);
     rows.push_back(row);
   }
-  std::printf("Growth exponents of the time (1 is linear):\n");
+  std::printf("Growth exponents of the processor time (1 is linear):\n");
   printExponents("parse + build", rows, &Measured::build);
   printExponents("svgrender", rows, &Measured::svgrender);
+  printExponents("viewer", rows, &Measured::viewer);
   printExponents("rsvg-convert", rows, &Measured::rsvg);
   return 0;
 }
@@ -273,9 +317,10 @@ std::vector<int> sizesFrom(const QString& list) {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication application(argc, argv);
+  QApplication application(argc, argv);
   const QStringList arguments = application.arguments();
   if (arguments.size() == 3 && arguments[1] == u"--build") return buildChild(arguments[2]);
+  if (arguments.size() == 3 && arguments[1] == u"--viewer") return viewerChild(arguments[2]);
   std::vector<int> sizes = {1000, 10000, 30000, 100000, 300000, 1000000};
   if (arguments.size() == 3 && arguments[1] == u"--sizes") sizes = sizesFrom(arguments[2]);
   else if (arguments.size() != 1) {

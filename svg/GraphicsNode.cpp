@@ -8,13 +8,27 @@ namespace tavu::svg {
 
 GraphicsNode::~GraphicsNode() = default;
 
+namespace {
+const std::optional<QTransform> NONE;
+}  // namespace
+
 void GraphicsNode::setTransform(const std::optional<QTransform>& transform) {
-  transform_ = transform;
-  inverse_.reset();
-  if (!transform_) return;
+  transforms_.reset();
+  if (!transform) return;
+  auto own = std::make_unique<Transforms>();
+  own->transform = transform;
   bool invertible = false;
-  const QTransform inverse = transform_->inverted(&invertible);
-  if (invertible) inverse_ = inverse;
+  const QTransform inverse = transform->inverted(&invertible);
+  if (invertible) own->inverse = inverse;
+  transforms_ = std::move(own);
+}
+
+const std::optional<QTransform>& GraphicsNode::transform() const {
+  return transforms_ ? transforms_->transform : NONE;
+}
+
+const std::optional<QTransform>& GraphicsNode::inverseTransform() const {
+  return transforms_ ? transforms_->inverse : NONE;
 }
 
 bool GraphicsNode::needsLayer() const {
@@ -24,9 +38,10 @@ bool GraphicsNode::needsLayer() const {
 
 void GraphicsNode::paint(QPainter& painter) const {
   if (opacity_ <= 0) return;
-  if (transform_ && !transform_->isInvertible()) return;
+  const auto& own = transform();
+  if (own && !own->isInvertible()) return;
   painter.save();
-  if (transform_) painter.setTransform(*transform_, true);
+  if (own) painter.setTransform(*own, true);
   if (needsLayer()) paintInLayer(painter);
   else paintContent(painter);
   painter.restore();

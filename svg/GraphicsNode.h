@@ -28,12 +28,12 @@ public:
   CompositeNode* parent() const { return parent_; }
 
   // The own transform; none means identity.
-  const std::optional<QTransform>& transform() const { return transform_; }
+  const std::optional<QTransform>& transform() const;
   // Its inverse; none when there is no transform or it cannot be inverted.
-  const std::optional<QTransform>& inverseTransform() const { return inverse_; }
+  const std::optional<QTransform>& inverseTransform() const;
   void setTransform(const std::optional<QTransform>& transform);
   // The own transform, identity when none.
-  QTransform transformOrIdentity() const { return transform_.value_or(QTransform()); }
+  QTransform transformOrIdentity() const { return transform().value_or(QTransform()); }
 
   // Everything the node paints (stroke, markers and clipping included), in
   // its user space; none when it paints nothing.
@@ -70,8 +70,12 @@ private:
   void paintInLayer(QPainter& painter) const;
 
   CompositeNode* parent_ = nullptr;
-  std::optional<QTransform> transform_;
-  std::optional<QTransform> inverse_;  // kept: hit tests ask for it at every node
+  // Most nodes have no transform of their own: those that have keep it
+  // apart, with its inverse, which hit tests ask for at every node.
+  struct Transforms {
+    std::optional<QTransform> transform, inverse;
+  };
+  std::unique_ptr<const Transforms> transforms_;
   double opacity_ = 1;
   std::shared_ptr<const ClipPath> clip_;
   std::shared_ptr<const Mask> mask_;

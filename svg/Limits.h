@@ -6,10 +6,10 @@ namespace tavu::svg::limits {
 
 // Drawings come from anywhere: every size and depth the layer walks is bounded.
 inline constexpr std::int64_t MAX_FILE_BYTES = 64 * 1024 * 1024;       // on disk
-inline constexpr std::int64_t MAX_DOCUMENT_BYTES = 32 * 1024 * 1024;  // after inflating
+inline constexpr std::int64_t MAX_DOCUMENT_BYTES = MAX_FILE_BYTES;    // after inflating
 inline constexpr int MAX_ATTRIBUTES = 1000;     // of one element (the XML reader's cost grows with the square)
 inline constexpr int MAX_ELEMENT_DEPTH = 512;   // deeper elements are not drawn
-inline constexpr int MAX_ELEMENTS = 300000;     // a document with more is refused: the DOM costs kilobytes each
+inline constexpr int MAX_ELEMENTS = 1000000;    // a document with more is refused (survey maps have tens of thousands)
 inline constexpr int MAX_USE_DEPTH = 16;        // use inside use inside ...
 inline constexpr int MAX_REFERENCE_DEPTH = 16;  // href chains of gradients and patterns
 inline constexpr int MAX_TEXT_CHARACTERS = 20000;  // of one text element

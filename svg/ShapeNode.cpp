@@ -1,6 +1,7 @@
 #include "svg/ShapeNode.h"
 
 #include "svg/CompositeNode.h"
+#include "svg/KeptPathPainting.h"
 #include "svg/PaintServer.h"
 
 #include <QPainterPathStroker>
@@ -21,8 +22,23 @@ QPen StrokeStyle::pen(const QBrush& brush) const {
   return pen;
 }
 
+namespace {
+
+// A path with room for its own elements alone: a new path makes room for
+// sixteen, more than most shapes of a drawing have.
+QPainterPath compactCopy(const QPainterPath& path) {
+  if (path.elementCount() == 0) return path;
+  QPainterPath copy(QPointF(path.elementAt(0).x, path.elementAt(0).y));
+  copy.reserve(path.elementCount());
+  copy.addPath(path);
+  copy.setFillRule(path.fillRule());
+  return copy;
+}
+
+}  // namespace
+
 ShapeNode::ShapeNode(const QPainterPath& path)
-    : path_(path), pathBounds_(path.boundingRect()), reach_(pathBounds_) {}
+    : path_(compactCopy(path)), pathBounds_(path.boundingRect()), reach_(pathBounds_) {}
 
 ShapeNode::~ShapeNode() = default;
 
@@ -97,13 +113,13 @@ bool ShapeNode::intersects(const QRectF& rect) const {
 void ShapeNode::paintFill(QPainter& painter) const {
   if (!fill_) return;
   const auto brush = fill_->brush(pathBounds_, fillOpacity_, painter.combinedTransform());
-  if (brush) painter.fillPath(path_, *brush);
+  if (brush) fillKeptPath(painter, path_, *brush);
 }
 
 void ShapeNode::paintStroke(QPainter& painter) const {
   if (!stroke_) return;
   const auto brush = stroke_->brush(pathBounds_, strokeOpacity_, painter.combinedTransform());
-  if (brush) painter.strokePath(path_, strokeStyle_.pen(*brush));
+  if (brush) strokeKeptPath(painter, path_, strokeStyle_.pen(*brush));
 }
 
 void ShapeNode::paintMarkers(QPainter& painter) const {

@@ -18,7 +18,7 @@ namespace {
 constexpr double REFERENCE_SIZE = 256;
 
 struct Shaped {
-  QPainterPath glyphs;
+  PlacedGlyphs glyphs;
   QList<QRectF> cells;
   QList<QPointF> glyphPositions;
   QList<double> carets;  // x of each character boundary
@@ -80,6 +80,7 @@ Shaped shape(const QString& text, const TextStyle& style) {
   const double scale = style.fontSize / REFERENCE_SIZE;
   const double ascent = line.ascent();
   const QTransform toUser = QTransform::fromTranslate(0, -ascent) * QTransform::fromScale(scale, scale);
+  result.glyphs.toUser = toUser;
   for (const QGlyphRun& run : line.glyphRuns()) {
     // Characters no installed font covers come in a run of a stand-in font
     // with no outlines and no name (asking for it crashes): they are drawn
@@ -92,13 +93,10 @@ Shaped shape(const QString& text, const TextStyle& style) {
     const auto positions = run.positions();
     for (qsizetype k = 0; k < indexes.size(); ++k) {
       constexpr quint32 MISSING_GLYPH = 0;
-      QPainterPath glyph = FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH);
-      glyph.translate(positions[k]);
-      result.glyphs.addPath(toUser.map(glyph));
+      result.glyphs.add(FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH), positions[k]);
       result.glyphPositions.append(toUser.map(positions[k]));
     }
   }
-  result.glyphs.setFillRule(Qt::WindingFill);
   const FontCache::Facts metrics = FontCache::facts(font);
   const double top = -metrics.ascent * scale, height = (metrics.ascent + metrics.descent) * scale;
   for (int i = 0; i < text.size(); ++i) {
@@ -138,7 +136,7 @@ TextRun place(const PendingRun& pending, double shift) {
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
   QList<QPointF> positions;
   for (const QPointF& p : pending.shaped.glyphPositions) positions.append(at.map(p));
-  TextRunLayout layout(at.map(pending.shaped.glyphs), cells, positions);
+  TextRunLayout layout(pending.shaped.glyphs, at, cells, positions);
   for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
     if (const auto& line = pending.style->decoration(kind))
       layout.setDecoration(kind, at.map(QRectF(0, line->position - line->thickness / 2, pending.shaped.advance,

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "svg/Dom.h"
-#include <QHash>
 #include <QString>
+#include <vector>
 
 namespace tavu::svg {
 
@@ -20,7 +20,7 @@ public:
   QString value(const QString& property) const;
   // The value given on this element itself (after "inherit" is resolved).
   QString own(const QString& property) const;
-  bool isSpecified(const QString& property) const { return declared_.contains(property); }
+  bool isSpecified(const QString& property) const;
   const Style* parent() const { return parent_; }
 
   static bool isInherited(const QString& property);
@@ -28,11 +28,20 @@ public:
   static bool isPresentationAttribute(const QString& name);
 
 private:
+  // A property by its place in the table of known ones.
+  struct Declaration {
+    int property;
+    QString value;
+  };
   void declare(const QString& name, const QString& value);
   void declareFont(const QString& value);
+  void set(int property, const QString& value);
+  const QString* find(int property) const;
 
   const Style* parent_;
-  QHash<QString, QString> declared_;
+  // Elements declare a few properties each, and every element has a style
+  // for as long as the build lasts: a short list costs far less than a hash.
+  std::vector<Declaration> declared_;
 };
 
 }  // namespace tavu::svg

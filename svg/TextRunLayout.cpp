@@ -2,9 +2,25 @@
 
 namespace tavu::svg {
 
-TextRunLayout::TextRunLayout(const QPainterPath& glyphs, const QList<QRectF>& cells,
+void PlacedGlyphs::add(const QPainterPath& outline, const QPointF& offset) {
+  outlines.append(outline);
+  offsets.append(offset);
+}
+
+QPainterPath PlacedGlyphs::path() const {
+  QPainterPath result;
+  for (qsizetype i = 0; i < outlines.size(); ++i) {
+    QPainterPath glyph = outlines[i];
+    glyph.translate(offsets[i]);
+    result.addPath(toUser.map(glyph));
+  }
+  result.setFillRule(Qt::WindingFill);
+  return result;
+}
+
+TextRunLayout::TextRunLayout(const PlacedGlyphs& glyphs, const QTransform& placement, const QList<QRectF>& cells,
                              const QList<QPointF>& glyphPositions)
-    : glyphs_(glyphs), cells_(cells), glyphPositions_(glyphPositions) {
+    : glyphs_(glyphs), placement_(placement), cells_(cells), glyphPositions_(glyphPositions) {
   for (const QRectF& cell : cells_) bounds_ = bounds_ ? bounds_->united(cell) : cell;
 }
 
