@@ -23,14 +23,30 @@ struct Shaped {
   QList<QPointF> glyphPositions;
   QList<double> carets;  // x of each character boundary
   double advance = 0;
+  double central = 0;  // of the face of the first glyph, above the baseline
 };
+
+// Characters that stand upright in a vertical line (ideographs, kana,
+// hangul, their punctuation and full-width forms); all others lie sideways.
+bool standsUpright(char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> ranges[] = {
+      {0x1100, 0x11FF}, {0x2E80, 0x2FFF}, {0x3000, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+      {0xAC00, 0xD7FF}, {0xF900, 0xFAFF}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+      {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFF}};
+  for (const auto& [first, last] : ranges)
+    if (c >= first && c <= last) return true;
+  return false;
+}
+
+char32_t codePointAt(const QString& text, qsizetype i) {
+  return text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                                                         : char32_t(text[i].unicode());
+}
 
 // Letters of cursive scripts join: spacing them apart would break the words.
 bool hasCursiveScript(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
-                                                                       : char32_t(text[i].unicode());
-    switch (QChar::script(c)) {
+    switch (QChar::script(codePointAt(text, i))) {
       case QChar::Script_Arabic:
       case QChar::Script_Syriac:
       case QChar::Script_Nko:
@@ -59,8 +75,24 @@ QFont referenceFont(const TextStyle& style, const QString& text) {
 // A font file's own face: every outline font has a header table.
 bool hasOutlines(const QRawFont& font) { return font.isValid() && !font.fontTable("head").isEmpty(); }
 
-// Shapes a run with its baseline origin at (0, 0), in user units.
-Shaped shape(const QString& text, const TextStyle& style) {
+// How far glyphs lying sideways in a vertical line move across it to be
+// centred on it, by the face that draws them.
+double sidewaysCentring(const QRawFont& font, AttributedText::Vertical vertical) {
+  switch (vertical) {
+    case AttributedText::Vertical::XHeightMiddle:
+      return font.xHeight() / 2;
+    case AttributedText::Vertical::Central:
+      return (font.ascent() - font.descent()) / 2;
+    case AttributedText::Vertical::No:
+      break;
+  }
+  return 0;
+}
+
+// Shapes a run with its baseline origin at (0, 0), in user units; glyphs
+// lying sideways in a vertical line are centred on it.
+Shaped shape(const QString& text, const TextStyle& style,
+             AttributedText::Vertical sideways = AttributedText::Vertical::No) {
   Shaped result;
   const QFont font = referenceFont(style, text);
   QTextLayout layout(text, font);
@@ -87,6 +119,9 @@ Shaped shape(const QString& text, const TextStyle& style) {
     const bool covered = hasOutlines(run.rawFont());
     const QRawFont raw = covered ? run.rawFont() : QRawFont::fromFont(font);
     if (!hasOutlines(raw)) continue;
+    if (result.glyphPositions.isEmpty())
+      result.central = sidewaysCentring(raw, AttributedText::Vertical::Central) * scale;
+    const QTransform glyphToUser = toUser * QTransform::fromTranslate(0, sidewaysCentring(raw, sideways) * scale);
     const QString fontKey = FontCache::keyOf(raw);
     const auto indexes = run.glyphIndexes();
     const auto positions = run.positions();
@@ -94,8 +129,8 @@ Shaped shape(const QString& text, const TextStyle& style) {
       constexpr quint32 MISSING_GLYPH = 0;
       QPainterPath glyph = FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH);
       glyph.translate(positions[k]);
-      result.glyphs.addPath(toUser.map(glyph));
-      result.glyphPositions.append(toUser.map(positions[k]));
+      result.glyphs.addPath(glyphToUser.map(glyph));
+      result.glyphPositions.append(glyphToUser.map(positions[k]));
     }
   }
   result.glyphs.setFillRule(Qt::WindingFill);
@@ -122,7 +157,17 @@ struct PendingRun {
   int begin = 0;
   QString text;
   std::shared_ptr<const TextStyle> style;
+  // Laid out in the frame of a vertical line: x down the line, y across
+  // it to the left.
+  bool vertical = false;
 };
+
+// A vertical line is laid out as a horizontal one turned a quarter clockwise.
+const QTransform& verticalFrame() {
+  static const QTransform frame = QTransform().rotate(90);
+  return frame;
+}
+
 
 TextRun place(const PendingRun& pending, double shift) {
   const QPointF baseline(0, -pending.style->baselineShift - pending.style->baselineAlignment);
@@ -134,6 +179,7 @@ TextRun place(const PendingRun& pending, double shift) {
   at.translate(pending.local.x(), pending.local.y());
   if (pending.onPath) at.translate(baseline.x(), baseline.y());
   if (pending.turn != 0) at.rotate(pending.turn);
+  if (pending.vertical) at *= verticalFrame();
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
   QList<QPointF> positions;
@@ -148,10 +194,14 @@ TextRun place(const PendingRun& pending, double shift) {
 
 bool fitsLength(const AttributedText& text) { return !text.lengthFits.isEmpty(); }
 
-// textLength: the chunk's characters of each element spread, or stretched,
-// to its length, the innermost first; the characters after them move along.
+// textLength: the characters of each element spread, or stretched, to its
+// length, the innermost first; the characters after them move along. An
+// element whose characters reach into other chunks has no length to fit.
 void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double& endX) {
+  if (chunk.empty()) return;
+  const int chunkBegin = chunk.front().begin, chunkEnd = chunk.back().begin + int(chunk.back().text.size());
   for (auto fit = text.lengthFits.crbegin(); fit != text.lengthFits.crend(); ++fit) {
+    if (fit->begin < chunkBegin || fit->end > chunkEnd) continue;
     size_t first = chunk.size(), last = 0;
     for (size_t i = 0; i < chunk.size(); ++i)
       if (chunk[i].begin >= fit->begin && chunk[i].begin < fit->end) {
@@ -187,7 +237,9 @@ int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
   int end = start + 1;
   while (end < n && end - start < MAX_STRETCH && !text.positions[end].x && !text.positions[end].y &&
-         text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start])
+         text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start] &&
+         (!text.isVertical() || text.text[end].isLowSurrogate() ||
+          standsUpright(codePointAt(text.text, end)) == standsUpright(codePointAt(text.text, start))))
     ++end;
   if (end - start == MAX_STRETCH && end < n) {
     const qsizetype blank = text.text.lastIndexOf(u' ', end - 1);
@@ -301,9 +353,53 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
   return measure.at(along).first;
 }
 
+// Upright characters of a vertical line take an em each down it, centred
+// across it, their central baseline in the middle of the em. Answers the
+// pen after them.
+QPointF placeUpright(const AttributedText& text, int start, int end, const std::shared_ptr<const TextStyle>& style,
+                     QPointF pen, std::vector<PendingRun>& chunk) {
+  const double em = style->fontSize;
+  for (int begin = start; begin < end;) {
+    const auto& at = text.positions[begin];
+    pen += QPointF(at.dx, at.dy);
+    int stop = begin + 1;
+    if (stop < end && text.text[begin].isHighSurrogate()) ++stop;
+    PendingRun pending;
+    pending.style = style;
+    pending.text = text.text.mid(begin, stop - begin);
+    pending.begin = begin;
+    pending.origin = pen;
+    pending.shaped = shape(pending.text, *style);
+    pending.local = QPointF(em / 2 + pending.shaped.central, pending.shaped.advance / 2);
+    pending.turn = -90;
+    pending.vertical = true;
+    chunk.push_back(std::move(pending));
+    pen.rx() += em + style->letterSpacing;
+    begin = stop;
+  }
+  return pen;
+}
+
+// A vertical text's positions in the frame its lines are laid out in.
+AttributedText inVerticalFrame(const AttributedText& text) {
+  AttributedText turned = text;
+  for (AttributedText::Position& p : turned.positions) {
+    const std::optional<double> x = p.x;
+    p.x = p.y;
+    p.y = x ? std::optional<double>(-*x) : std::nullopt;
+    const double dx = p.dx;
+    p.dx = p.dy;
+    p.dy = -dx;
+  }
+  return turned;
+}
+
 }  // namespace
 
-std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) const {
+std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) const {
+  std::optional<AttributedText> turned;
+  if (source.isVertical()) turned = inVerticalFrame(source);
+  const AttributedText& text = turned ? *turned : source;
   std::vector<TextRun> runs;
   std::vector<PendingRun> chunk;
   QPointF pen(0, 0);
@@ -321,7 +417,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
     // Shaping the whole stretch keeps kerning across the runs it splits into.
     const int end = shapingEnd(text, start);
     const auto style = text.styles[text.styleIndex[start]];
-    const Shaped whole = shape(text.text.mid(start, end - start), *style);
+    const Shaped whole = shape(text.text.mid(start, end - start), *style, text.vertical);
     const int path = text.pathIndex[start];
     if (path != AttributedText::NO_PATH) {
       if (path != currentPath) {
@@ -340,6 +436,11 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       continue;
     }
     currentPath = AttributedText::NO_PATH;
+    if (text.isVertical() && standsUpright(codePointAt(text.text, start))) {
+      pen = placeUpright(text, start, end, style, pen, chunk);
+      start = end;
+      continue;
+    }
     QPointF shift;
     for (int begin = start; begin < end;) {
       const auto& at = text.positions[begin];
@@ -353,7 +454,8 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       // characters, its end for right-to-left ones.
       pending.origin = pen + shift + QPointF(std::min(whole.carets.value(begin - start), whole.carets.value(stop - start)), 0);
       pending.rotate = at.rotate.value_or(0);
-      pending.shaped = begin == start && stop == end ? whole : shape(pending.text, *style);
+      pending.vertical = text.isVertical();
+      pending.shaped = begin == start && stop == end ? whole : shape(pending.text, *style, text.vertical);
       chunk.push_back(std::move(pending));
       begin = stop;
     }

@@ -141,8 +141,9 @@ QFont TextBuilder::font(const Style& style) const {
   font.setStretch(stretchPercent(style.value(QStringLiteral("font-stretch"))));
   font.setCapitalization(style.value(QStringLiteral("font-variant")) == u"small-caps" ? QFont::SmallCaps
                                                                                       : QFont::MixedCase);
-  font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" &&
-                  style.value(QStringLiteral("kerning")) != u"0");
+  // A kerning length spaces the letters instead of the font's pairs.
+  const QString kerning = style.value(QStringLiteral("kerning")).trimmed();
+  font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" && (kerning.isEmpty() || kerning == u"auto"));
   return font;
 }
 
@@ -156,7 +157,7 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
     const auto l = parseLength(style.value(QString::fromLatin1(name)));
     return l ? lengths.toUser(*l, Axis::X) : 0.0;
   };
-  text->letterSpacing = spacing("letter-spacing");
+  text->letterSpacing = spacing("letter-spacing") + spacing("kerning");
   text->wordSpacing = spacing("word-spacing");
   // A shift moves the characters of a tspan, tref or textPath from their
   // parent's baseline; on the text element itself it means nothing.
@@ -270,6 +271,14 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const DomElement& element, 
   QList<DomElement> spans;
   QList<QPair<int, int>> ranges;
   collectText(element, style, text, nullptr, depth, spans, ranges);
+  static const QHash<QString, AttributedText::Vertical> verticalModes = {
+      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
+      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
+  // Text on a path follows the path, whatever the writing mode.
+  if (std::all_of(text.pathIndex.cbegin(), text.pathIndex.cend(),
+                  [](int path) { return path == AttributedText::NO_PATH; }))
+    text.vertical = verticalModes.value(style.value(QStringLiteral("writing-mode")).trimmed(),
+                                        AttributedText::Vertical::No);
   // Trailing blanks go, as leading ones went while collecting.
   if (!preservesSpace(element)) {
     while (!text.text.isEmpty() && text.text.back() == u' ') {

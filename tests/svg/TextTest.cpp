@@ -233,6 +233,30 @@ TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
   EXPECT_NEAR(zero.back().layout().bounds()->right(), 10, 0.5);
 }
 
+// An element whose characters fall into several chunks has no one length
+// to fit; the lengths of its tspans still hold.
+TEST(TextTest, TextLengthAcrossChunksIsIgnored) {
+  const auto built = build(svgDocument(
+      "<text id='t' font-size='10' textLength='500'><tspan x='10' y='20' textLength='50'>abc</tspan>"
+      "<tspan x='10' y='40'>abc</tspan></text>"
+      "<text id='plain' x='10' y='60' font-size='10'>abc</text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runTexts(*textNode(built, "t")), QStringList({"a", "b", "c", "a", "b", "c"}));
+  EXPECT_NEAR(runs[2].layout().bounds()->right() - runs[0].layout().bounds()->left(), 50, 0.5);
+  EXPECT_NEAR(runs[5].layout().bounds()->right(), textNode(built, "plain")->geometryBounds()->right(), 0.01);
+}
+
+// A kerning length spaces the letters as letter-spacing does, in place of
+// the font's kerning pairs.
+TEST(TextTest, AKerningLengthSpacesTheLetters) {
+  auto width = [](const QByteArray& attributes) {
+    const auto built = build(svgDocument("<text id='t' y='50' font-size='20' " + attributes + ">AVAV</text>"));
+    return textNode(built, "t")->geometryBounds()->width();
+  };
+  EXPECT_NEAR(width("kerning='10'"), width("kerning='0'") + 40, 0.01);
+  EXPECT_NEAR(width("kerning='0'"), width("font-kerning='none'"), 0.01);
+}
+
 TEST(TextTest, NoChangeKeepsTheParentsBaseline) {
   const auto built = build(svgDocument(
       "<text id='t' y='50' font-size='20' dominant-baseline='middle'>a<tspan dominant-baseline='no-change'>b</tspan>"
@@ -242,6 +266,73 @@ TEST(TextTest, NoChangeKeepsTheParentsBaseline) {
   const double middle = runs[0].layout().bounds()->bottom();
   EXPECT_NEAR(runs[1].layout().bounds()->bottom(), middle, 0.01);
   EXPECT_LT(runs[2].layout().bounds()->bottom(), middle - 1);
+}
+
+// Vertical writing modes of the text element run the line down from its
+// y, centred on its x; the others, and any on a tspan, leave it across.
+TEST(TextTest, VerticalWritingModesRunTheLineDown) {
+  const struct {
+    const char* text;
+    bool vertical;
+  } cases[] = {
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='tb'>abcd</text>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='tb-rl'>abcd</text>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='vertical-rl'>abcd</text>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='vertical-lr'>abcd</text>", true},
+      {"<g writing-mode='tb'><text id='t' x='50' y='10' font-size='10'>abcd</text></g>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='lr-tb'>abcd</text>", false},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='rl'>abcd</text>", false},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='random'>abcd</text>", false},
+      {"<text id='t' x='50' y='10' font-size='10'><tspan writing-mode='tb'>abcd</tspan></text>", false},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument(c.text));
+    const QRectF box = *textNode(built, "t")->geometryBounds();
+    if (c.vertical) {
+      EXPECT_GT(box.height(), box.width() * 1.5) << c.text;
+      EXPECT_NEAR(box.top(), 10, 0.5) << c.text;
+      EXPECT_LT(box.left(), 50) << c.text;
+      EXPECT_GT(box.right(), 50) << c.text;
+    } else {
+      EXPECT_GT(box.width(), box.height() * 1.5) << c.text;
+      EXPECT_NEAR(box.left(), 50, 0.5) << c.text;
+    }
+  }
+}
+
+// Glyphs lying sideways are centred on the line by their own face: on the
+// middle of their x-height (tb) or on the central baseline (vertical-rl);
+// dx and dy move them as in horizontal text.
+TEST(TextTest, SidewaysGlyphsAreCentredOnTheVerticalLine) {
+  const auto built = build(svgDocument(
+      "<text id='tb' x='50' y='10' font-size='20' writing-mode='tb'>xxxx</text>"
+      "<text id='t' x='50' y='10' font-size='20' writing-mode='vertical-rl'>xxxx</text>"
+      "<text id='shifted' x='50' y='10' font-size='20' writing-mode='vertical-rl' dx='5' dy='7'>xxxx</text>"));
+  const QRectF xs = textNode(built, "tb")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_NEAR(xs.center().x(), 50, 0.3) << "an x spans the x-height";
+  EXPECT_GT(xs.top(), 10);
+  const QRectF central = textNode(built, "t")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_NEAR(central.top(), xs.top(), 0.01);
+  EXPECT_NE(central.center().x(), xs.center().x());
+  const QRectF shifted = *textNode(built, "shifted")->geometryBounds();
+  const QRectF plain = *textNode(built, "t")->geometryBounds();
+  EXPECT_NEAR(shifted.left() - plain.left(), 5, 0.01);
+  EXPECT_NEAR(shifted.top() - plain.top(), 7, 0.01);
+}
+
+// Ideographs stand upright, an em each down the line, centred across it;
+// characters lying sideways go on after them.
+TEST(TextTest, UprightCharactersTakeAnEmEachDownTheLine) {
+  const auto built = build(svgDocument(
+      "<text id='t' x='50' y='0' font-size='10' writing-mode='tb'>&#x65E5;&#x672C;ab</text>"));
+  const TextNode* node = textNode(built, "t");
+  ASSERT_EQ(runTexts(*node), QStringList({QString(QChar(0x65E5)), QString(QChar(0x672C)), "ab"}));
+  const auto& runs = node->textRuns();
+  const QRectF first = *runs[0].layout().bounds(), second = *runs[1].layout().bounds();
+  EXPECT_NEAR(second.center().y() - first.center().y(), 10, 0.01);
+  EXPECT_NEAR(first.center().x(), 50, 0.01);
+  EXPECT_GT(first.width(), first.height() * 0.5) << "the glyph is not turned";
+  EXPECT_NEAR(runs[2].layout().bounds()->top(), 20, 0.01);
 }
 
 TEST(TextTest, HugeTextIsCut) {
