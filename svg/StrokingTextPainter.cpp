@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTextLayout>
 #include <cmath>
+#include <limits>
 
 namespace tavu::svg {
 
@@ -95,9 +96,14 @@ Shaped shape(const QString& text, const TextStyle& style,
              AttributedText::Vertical sideways = AttributedText::Vertical::No) {
   Shaped result;
   const QFont font = referenceFont(style, text);
-  QTextLayout layout(text, font);
+  // An override sets every character in the base direction: the text goes
+  // to the layout between the override's marks.
+  const int marks = style.bidiOverride ? 1 : 0;
+  const QChar overrideMark(style.direction == Qt::RightToLeft ? 0x202E : 0x202D), popMark(0x202C);
+  QTextLayout layout(style.bidiOverride ? overrideMark + text + popMark : text, font);
   QTextOption option;
   option.setUseDesignMetrics(true);
+  option.setTextDirection(style.direction);
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
   layout.setCacheEnabled(true);
@@ -136,12 +142,17 @@ Shaped shape(const QString& text, const TextStyle& style,
   result.glyphs.setFillRule(Qt::WindingFill);
   const FontCache::Facts metrics = FontCache::facts(font);
   const double top = -metrics.ascent * scale, height = (metrics.ascent + metrics.descent) * scale;
-  for (int i = 0; i < text.size(); ++i) {
-    const double x0 = line.cursorToX(i) * scale, x1 = line.cursorToX(i + 1) * scale;
+  for (int i = marks; i < text.size() + marks; ++i) {
+    // A character's own edges: where directions change, the boundary
+    // before it may stand at the other run's end.
+    int at = i;
+    const double x0 = line.cursorToX(&at, QTextLine::Leading) * scale;
+    at = i;
+    const double x1 = line.cursorToX(&at, QTextLine::Trailing) * scale;
     result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
-    result.carets.append(x0);
+    result.carets.append(line.cursorToX(i) * scale);
   }
-  result.carets.append(line.cursorToX(int(text.size())) * scale);
+  result.carets.append(line.cursorToX(int(text.size()) + marks) * scale);
   result.advance = line.naturalTextWidth() * scale;
   return result;
 }
@@ -417,7 +428,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
     // Shaping the whole stretch keeps kerning across the runs it splits into.
     const int end = shapingEnd(text, start);
     const auto style = text.styles[text.styleIndex[start]];
-    const Shaped whole = shape(text.text.mid(start, end - start), *style, text.vertical);
+    const Shaped stretch = shape(text.text.mid(start, end - start), *style, text.vertical);
     const int path = text.pathIndex[start];
     if (path != AttributedText::NO_PATH) {
       if (path != currentPath) {
@@ -426,10 +437,10 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
         // An x of the path's first character is a distance along it.
         if (path >= 0) alongPath = text.paths[path].startOffset + position.x.value_or(0);
         if (path >= 0 && style->anchor != TextAnchor::Start)
-          alongPath -= style->anchor == TextAnchor::Middle ? whole.advance / 2 : whole.advance;
+          alongPath -= style->anchor == TextAnchor::Middle ? stretch.advance / 2 : stretch.advance;
       }
       if (path >= 0) {
-        pen = placeOnPath(text, start, end, whole, style, text.paths[path].path, alongPath, runs);
+        pen = placeOnPath(text, start, end, stretch, style, text.paths[path].path, alongPath, runs);
         chunkStart = pen.x();
       }
       start = end;
@@ -450,16 +461,19 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
       pending.style = style;
       pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
-      // The run's left edge within the stretch: its start for left-to-right
-      // characters, its end for right-to-left ones.
-      pending.origin = pen + shift + QPointF(std::min(whole.carets.value(begin - start), whole.carets.value(stop - start)), 0);
+      // The run's left edge within the stretch: the leftmost of its
+      // characters' edges, whatever the directions within it.
+      const bool entire = begin == start && stop == end;
+      double left = entire ? 0 : std::numeric_limits<double>::max();
+      for (int i = begin; i < stop && !entire; ++i) left = std::min(left, stretch.cells.value(i - start).left());
+      pending.origin = pen + shift + QPointF(left, 0);
       pending.rotate = at.rotate.value_or(0);
       pending.vertical = text.isVertical();
-      pending.shaped = begin == start && stop == end ? whole : shape(pending.text, *style, text.vertical);
+      pending.shaped = entire ? stretch : shape(pending.text, *style, text.vertical);
       chunk.push_back(std::move(pending));
       begin = stop;
     }
-    pen += shift + QPointF(whole.advance, 0);
+    pen += shift + QPointF(stretch.advance, 0);
     start = end;
   }
   anchorChunk(text, chunk, chunkStart, pen.x(), runs);

@@ -173,7 +173,13 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   if (baseline.isEmpty() || baseline == u"auto") baseline = style.value(QStringLiteral("dominant-baseline"));
   if (const auto offset = baselineOffset(baseline, text->font, text->fontSize)) text->baselineAlignment = -*offset;
   const QString anchor = style.value(QStringLiteral("text-anchor"));
-  text->anchor = anchor == u"middle" ? TextAnchor::Middle : anchor == u"end" ? TextAnchor::End : TextAnchor::Start;
+  text->direction = style.value(QStringLiteral("direction")) == u"rtl" ? Qt::RightToLeft : Qt::LeftToRight;
+  if (style.own(QStringLiteral("unicode-bidi")) == u"bidi-override") text->bidiOverride = true;
+  // Right-to-left text starts at its right end.
+  const bool rightToLeft = text->direction == Qt::RightToLeft;
+  text->anchor = anchor == u"middle"                     ? TextAnchor::Middle
+                 : (anchor == u"end") != rightToLeft ? TextAnchor::End
+                                                     : TextAnchor::Start;
   text->paint = session_.paints().textPaint(style, depth);
   // Decorations of the text's ancestors reach it too, painted as each says.
   QList<const Style*> declaring{&style};

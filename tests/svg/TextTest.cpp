@@ -206,6 +206,26 @@ TEST(TextTest, RightToLeftTextStartsAtItsX) {
   EXPECT_GT(box.width(), 10);
 }
 
+// Text of a right-to-left direction starts at its x and runs left; a text
+// of both directions keeps the base direction of its element, and starts at
+// its x whatever direction its first characters have.
+TEST(TextTest, TheBaseDirectionOrdersAndAnchorsTheText) {
+  const auto built = build(svgDocument(
+      "<text id='rtl' x='100' y='20' font-size='10' direction='rtl'>abc</text>"
+      "<text id='mixed' x='20' y='40' font-size='10'>" + ARABIC + " abc " + ARABIC + ".</text>"
+      "<text id='override' x='10' y='60' font-size='10' direction='rtl' unicode-bidi='bidi-override'>ab</text>"
+      "<text id='plain' x='10' y='80' font-size='10' direction='rtl'>ab</text>"));
+  EXPECT_NEAR(textNode(built, "rtl")->geometryBounds()->right(), 100, 0.5);
+  EXPECT_NEAR(textNode(built, "mixed")->geometryBounds()->left(), 20, 0.5);
+  // Left to right, the Latin word stands right of the first Arabic one.
+  const QList<QRectF> mixed = textNode(built, "mixed")->characterCells(0, 12);
+  EXPECT_GT(mixed[7].left(), mixed[0].right());
+  const QList<QRectF> overridden = textNode(built, "override")->characterCells(0, 2);
+  EXPECT_GT(overridden[0].left(), overridden[1].left()) << "the a stands right of the b";
+  const QList<QRectF> plain = textNode(built, "plain")->characterCells(0, 2);
+  EXPECT_LT(plain[0].left(), plain[1].left());
+}
+
 // Letters of a cursive script join, so spacing leaves them together.
 TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
   auto width = [](const QByteArray& text, const QByteArray& spacing) {
