@@ -6,6 +6,7 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QTextCharFormat>
 #include <QTextLayout>
 #include <cmath>
 #include <limits>
@@ -25,6 +26,7 @@ struct Shaped {
   QList<double> carets;  // x of each character boundary
   double advance = 0;
   double central = 0;  // of the face of the first glyph, above the baseline
+  double trailingSpacing = 0;  // letter spacing after the last character
 };
 
 // Characters that stand upright in a vertical line (ideographs, kana,
@@ -45,32 +47,44 @@ char32_t codePointAt(const QString& text, qsizetype i) {
 }
 
 // Letters of cursive scripts join: spacing them apart would break the words.
-bool hasCursiveScript(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    switch (QChar::script(codePointAt(text, i))) {
-      case QChar::Script_Arabic:
-      case QChar::Script_Syriac:
-      case QChar::Script_Nko:
-      case QChar::Script_Mongolian:
-      case QChar::Script_Mandaic:
-        return true;
-      default:
-        break;
-    }
+bool isCursive(char32_t c) {
+  switch (QChar::script(c)) {
+    case QChar::Script_Arabic:
+    case QChar::Script_Syriac:
+    case QChar::Script_Nko:
+    case QChar::Script_Mongolian:
+    case QChar::Script_Mandaic:
+      return true;
+    default:
+      return false;
   }
-  return false;
 }
 
-QFont referenceFont(const TextStyle& style, const QString& text) {
+QFont referenceFont(const TextStyle& style) {
   QFont font = style.font;
   const double scale = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
   font.setPixelSize(int(REFERENCE_SIZE));
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
-  if (style.letterSpacing != 0 && !hasCursiveScript(text))
-    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * scale);
   if (style.wordSpacing != 0) font.setWordSpacing(style.wordSpacing * scale);
   return font;
+}
+
+// Letter spacing for the characters of the layout's text [from, to) that
+// take it: all but those of cursive scripts.
+QList<QTextLayout::FormatRange> letterSpacings(const QString& text, int from, int to, double spacing) {
+  QList<QTextLayout::FormatRange> ranges;
+  if (spacing == 0) return ranges;
+  QTextCharFormat spaced;
+  spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+  spaced.setFontLetterSpacing(spacing);
+  for (int i = from; i < to; ++i) {
+    if (text[i].isLowSurrogate() || isCursive(codePointAt(text, i))) continue;
+    if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == i) ++ranges.last().length;
+    else ranges.append({i, 1, spaced});
+    if (text[i].isHighSurrogate() && i + 1 < to) ++ranges.last().length, ++i;
+  }
+  return ranges;
 }
 
 // A font file's own face: every outline font has a header table.
@@ -95,12 +109,17 @@ double sidewaysCentring(const QRawFont& font, AttributedText::Vertical vertical)
 Shaped shape(const QString& text, const TextStyle& style,
              AttributedText::Vertical sideways = AttributedText::Vertical::No) {
   Shaped result;
-  const QFont font = referenceFont(style, text);
+  const QFont font = referenceFont(style);
   // An override sets every character in the base direction: the text goes
   // to the layout between the override's marks.
   const int marks = style.bidiOverride ? 1 : 0;
   const QChar overrideMark(style.direction == Qt::RightToLeft ? 0x202E : 0x202D), popMark(0x202C);
-  QTextLayout layout(style.bidiOverride ? overrideMark + text + popMark : text, font);
+  const QString laidOut = style.bidiOverride ? overrideMark + text + popMark : text;
+  QTextLayout layout(laidOut, font);
+  const double toReference = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
+  layout.setFormats(letterSpacings(laidOut, marks, int(text.size()) + marks, style.letterSpacing * toReference));
+  if (!layout.formats().isEmpty() && layout.formats().last().start + layout.formats().last().length == text.size() + marks)
+    result.trailingSpacing = style.letterSpacing;
   QTextOption option;
   option.setUseDesignMetrics(true);
   option.setTextDirection(style.direction);
@@ -281,6 +300,8 @@ void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, dou
   fitLength(text, chunk, endX);
   double shift = 0;
   if (!chunk.empty()) {
+    // No letter spacing ends a line.
+    endX -= chunk.back().shaped.trailingSpacing;
     const TextAnchor anchor = chunk.front().style->anchor;
     if (anchor == TextAnchor::Middle) shift = -(endX - startX) / 2;
     else if (anchor == TextAnchor::End) shift = -(endX - startX);

@@ -235,6 +235,19 @@ TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
   };
   EXPECT_NEAR(width(ARABIC, "10"), width(ARABIC, "0"), 0.01);
   EXPECT_GT(width("hello", "10"), width("hello", "0") + 40);
+  // In text of both, the other letters are still spaced.
+  EXPECT_GT(width("hello " + ARABIC, "10"), width("hello " + ARABIC, "0") + 50);
+}
+
+// No letter spacing ends a line: an end-anchored text ends at its x.
+TEST(TextTest, LetterSpacingAfterTheLastLetterIsNotAnchored) {
+  const auto built = build(svgDocument(
+      "<text id='spaced' x='100' y='50' font-size='20' text-anchor='end' letter-spacing='10'>Tx</text>"
+      "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
+  const QRectF spaced = textNode(built, "spaced")->textRuns().front().layout().outline().boundingRect();
+  const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_NEAR(spaced.right(), plain.right(), 0.01);
+  EXPECT_NEAR(spaced.width(), plain.width() + 10, 0.01);
 }
 
 // A tspan's textLength spreads its own characters; those after it move along.
