@@ -232,25 +232,29 @@ void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, doubl
   const int chunkBegin = chunk.front().begin, chunkEnd = chunk.back().begin + int(chunk.back().text.size());
   for (auto fit = text.lengthFits.crbegin(); fit != text.lengthFits.crend(); ++fit) {
     if (fit->begin < chunkBegin || fit->end > chunkEnd) continue;
-    size_t first = chunk.size(), last = 0;
+    std::vector<size_t> fitted;
     for (size_t i = 0; i < chunk.size(); ++i)
-      if (chunk[i].begin >= fit->begin && chunk[i].begin < fit->end) {
-        first = std::min(first, i);
-        last = i;
-      }
-    if (first == chunk.size()) continue;
-    const double left = chunk[first].origin.x();
-    const double width = chunk[last].origin.x() + chunk[last].shaped.advance * chunk[last].stretch - left;
+      if (chunk[i].begin >= fit->begin && chunk[i].begin < fit->end) fitted.push_back(i);
+    if (fitted.empty()) continue;
+    const size_t last = fitted.back();
+    // Spread in the order drawn, left to right: right-to-left characters
+    // come in reverse.
+    std::stable_sort(fitted.begin(), fitted.end(),
+                     [&](size_t a, size_t b) { return chunk[a].origin.x() < chunk[b].origin.x(); });
+    const double left = chunk[fitted.front()].origin.x();
+    double right = left;
+    for (size_t i : fitted) right = std::max(right, chunk[i].origin.x() + chunk[i].shaped.advance * chunk[i].stretch);
+    const double width = right - left;
     if (width <= 0) continue;
     const double delta = fit->length - width;
-    for (size_t i = first; i <= last; ++i) {
-      PendingRun& run = chunk[i];
+    for (size_t rank = 0; rank < fitted.size(); ++rank) {
+      PendingRun& run = chunk[fitted[rank]];
       if (fit->stretchGlyphs) {
         const double factor = fit->length / width;
         run.origin.setX(left + (run.origin.x() - left) * factor);
         run.stretch *= factor;
-      } else if (last > first) {
-        run.origin.rx() += delta * double(i - first) / double(last - first);
+      } else if (fitted.size() > 1) {
+        run.origin.rx() += delta * double(rank) / double(fitted.size() - 1);
       }
     }
     for (size_t i = last + 1; i < chunk.size(); ++i) chunk[i].origin.rx() += delta;

@@ -170,7 +170,9 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
     text->baselineShift += l->unit == LengthUnit::Percent ? text->fontSize * l->value / 100 : lengths.toUser(*l, Axis::Y);
   }
   QString baseline = style.own(QStringLiteral("alignment-baseline"));
-  if (baseline.isEmpty() || baseline == u"auto") baseline = style.value(QStringLiteral("dominant-baseline"));
+  // Baseline aligns the element's dominant baseline with its parent's, as auto does.
+  if (baseline.isEmpty() || baseline == u"auto" || baseline == u"baseline")
+    baseline = style.value(QStringLiteral("dominant-baseline"));
   if (const auto offset = baselineOffset(baseline, text->font, text->fontSize)) text->baselineAlignment = -*offset;
   const QString anchor = style.value(QStringLiteral("text-anchor"));
   text->direction = style.value(QStringLiteral("direction")) == u"rtl" ? Qt::RightToLeft : Qt::LeftToRight;

@@ -290,6 +290,22 @@ TEST(TextTest, AKerningLengthSpacesTheLetters) {
   EXPECT_NEAR(width("kerning='0'"), width("font-kerning='none'"), 0.01);
 }
 
+// Right-to-left characters spread from the chunk's left edge to its length
+// in the order drawn, apart from one another.
+TEST(TextTest, TextLengthSpreadsRightToLeftTextInTheOrderDrawn) {
+  const auto built = build(svgDocument("<text id='t' x='20' y='50' font-size='20' textLength='150'>" + ARABIC +
+                                       "</text>"));
+  const TextNode* node = textNode(built, "t");
+  const auto& runs = node->textRuns();
+  ASSERT_EQ(runs.size(), 5u);
+  const QRectF box = *node->geometryBounds();
+  EXPECT_NEAR(box.left(), 20, 0.5);
+  EXPECT_NEAR(box.right(), 170, 0.5);
+  // The first character stands rightmost, each next one left of it.
+  for (size_t i = 1; i < runs.size(); ++i)
+    EXPECT_LT(runs[i].layout().bounds()->center().x(), runs[i - 1].layout().bounds()->center().x() - 10) << i;
+}
+
 TEST(TextTest, NoChangeKeepsTheParentsBaseline) {
   const auto built = build(svgDocument(
       "<text id='t' y='50' font-size='20' dominant-baseline='middle'>a<tspan dominant-baseline='no-change'>b</tspan>"
@@ -366,6 +382,19 @@ TEST(TextTest, UprightCharactersTakeAnEmEachDownTheLine) {
   EXPECT_NEAR(first.center().x(), 50, 0.01);
   EXPECT_GT(first.width(), first.height() * 0.5) << "the glyph is not turned";
   EXPECT_NEAR(runs[2].layout().bounds()->top(), 20, 0.01);
+}
+
+// A tspan aligned on the baseline puts its own dominant baseline on its
+// parent's, as auto does.
+TEST(TextTest, AlignmentOnTheBaselineUsesTheElementsDominantBaseline) {
+  const auto built = build(svgDocument(
+      "<text id='t' y='50' font-size='20' dominant-baseline='middle'>a"
+      "<tspan dominant-baseline='hanging' alignment-baseline='baseline'>b</tspan>"
+      "<tspan dominant-baseline='hanging'>c</tspan></text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_NEAR(runs[1].layout().bounds()->top(), runs[2].layout().bounds()->top(), 0.01);
+  EXPECT_GT(runs[1].layout().bounds()->top(), runs[0].layout().bounds()->top() + 5);
 }
 
 TEST(TextTest, HugeTextIsCut) {
