@@ -8,6 +8,7 @@
 #include <QRawFont>
 #include <QTextCharFormat>
 #include <QTextLayout>
+#include <QtEndian>
 #include <cmath>
 #include <limits>
 
@@ -26,12 +27,13 @@ struct Shaped {
   QList<double> carets;  // x of each character boundary
   double advance = 0;
   double central = 0;  // of the face of the first glyph, above the baseline
+  double verticalAdvance = 0;  // of the first glyph, down a vertical line
   double trailingSpacing = 0;  // letter spacing after the last character
 };
 
 // Characters that stand upright in a vertical line (ideographs, kana,
 // hangul, their punctuation and full-width forms); all others lie sideways.
-bool standsUpright(char32_t c) {
+bool uprightByNature(char32_t c) {
   static constexpr std::pair<char32_t, char32_t> ranges[] = {
       {0x1100, 0x11FF}, {0x2E80, 0x2FFF}, {0x3000, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
       {0xAC00, 0xD7FF}, {0xF900, 0xFAFF}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
@@ -44,6 +46,12 @@ bool standsUpright(char32_t c) {
 char32_t codePointAt(const QString& text, qsizetype i) {
   return text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
                                                          : char32_t(text[i].unicode());
+}
+
+// Whether the character at i stands upright in a vertical line: by its
+// nature, or all of them as the style says.
+bool standsUpright(const AttributedText& text, int i) {
+  return text.styles[text.styleIndex[i]]->uprightGlyphs || uprightByNature(codePointAt(text.text, i));
 }
 
 // Letters of cursive scripts join: spacing them apart would break the words.
@@ -104,6 +112,20 @@ double sidewaysCentring(const QRawFont& font, AttributedText::Vertical vertical)
   return 0;
 }
 
+// The advance of a glyph down a vertical line: the face's own vertical
+// metrics, or its ascent and descent where it has none.
+double verticalAdvance(const QRawFont& font, quint32 glyph) {
+  const QByteArray header = font.fontTable("vhea"), metrics = font.fontTable("vmtx");
+  constexpr int LONG_METRICS_AT = 34, ENTRY_SIZE = 4;
+  if (header.size() >= LONG_METRICS_AT + 2 && font.unitsPerEm() > 0) {
+    const int longMetrics = qFromBigEndian<quint16>(header.constData() + LONG_METRICS_AT);
+    const int entry = std::min(int(glyph), longMetrics - 1);
+    if (entry >= 0 && (entry + 1) * ENTRY_SIZE <= metrics.size())
+      return qFromBigEndian<quint16>(metrics.constData() + entry * ENTRY_SIZE) * font.pixelSize() / font.unitsPerEm();
+  }
+  return font.ascent() + font.descent();
+}
+
 // Shapes a run with its baseline origin at (0, 0), in user units; glyphs
 // lying sideways in a vertical line are centred on it.
 Shaped shape(const QString& text, const TextStyle& style,
@@ -144,14 +166,16 @@ Shaped shape(const QString& text, const TextStyle& style,
     const bool covered = hasOutlines(run.rawFont());
     const QRawFont raw = covered ? run.rawFont() : QRawFont::fromFont(font);
     if (!hasOutlines(raw)) continue;
-    if (result.glyphPositions.isEmpty())
+    const auto indexes = run.glyphIndexes();
+    constexpr quint32 MISSING_GLYPH = 0;
+    if (result.glyphPositions.isEmpty() && !indexes.isEmpty()) {
       result.central = sidewaysCentring(raw, AttributedText::Vertical::Central) * scale;
+      result.verticalAdvance = verticalAdvance(raw, covered ? indexes.front() : MISSING_GLYPH) * scale;
+    }
     const QTransform glyphToUser = toUser * QTransform::fromTranslate(0, sidewaysCentring(raw, sideways) * scale);
     const QString fontKey = FontCache::keyOf(raw);
-    const auto indexes = run.glyphIndexes();
     const auto positions = run.positions();
     for (qsizetype k = 0; k < indexes.size(); ++k) {
-      constexpr quint32 MISSING_GLYPH = 0;
       QPainterPath glyph = FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH);
       glyph.translate(positions[k]);
       result.glyphs.addPath(glyphToUser.map(glyph));
@@ -273,7 +297,7 @@ int shapingEnd(const AttributedText& text, int start) {
   while (end < n && end - start < MAX_STRETCH && !text.positions[end].x && !text.positions[end].y &&
          text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start] &&
          (!text.isVertical() || text.text[end].isLowSurrogate() ||
-          standsUpright(codePointAt(text.text, end)) == standsUpright(codePointAt(text.text, start))))
+          standsUpright(text, end) == standsUpright(text, start)))
     ++end;
   if (end - start == MAX_STRETCH && end < n) {
     const qsizetype blank = text.text.lastIndexOf(u' ', end - 1);
@@ -389,12 +413,11 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
   return measure.at(along).first;
 }
 
-// Upright characters of a vertical line take an em each down it, centred
-// across it, their central baseline in the middle of the em. Answers the
-// pen after them.
+// Upright characters of a vertical line go down it by their vertical
+// advance, centred across it, their central baseline in the middle of the
+// advance. Answers the pen after them.
 QPointF placeUpright(const AttributedText& text, int start, int end, const std::shared_ptr<const TextStyle>& style,
                      QPointF pen, std::vector<PendingRun>& chunk) {
-  const double em = style->fontSize;
   for (int begin = start; begin < end;) {
     const auto& at = text.positions[begin];
     pen += QPointF(at.dx, at.dy);
@@ -406,11 +429,12 @@ QPointF placeUpright(const AttributedText& text, int start, int end, const std::
     pending.begin = begin;
     pending.origin = pen;
     pending.shaped = shape(pending.text, *style);
-    pending.local = QPointF(em / 2 + pending.shaped.central, pending.shaped.advance / 2);
+    const double advance = pending.shaped.verticalAdvance;
+    pending.local = QPointF(advance / 2 + pending.shaped.central, pending.shaped.advance / 2);
     pending.turn = -90;
     pending.vertical = true;
     chunk.push_back(std::move(pending));
-    pen.rx() += em + style->letterSpacing;
+    pen.rx() += advance + style->letterSpacing;
     begin = stop;
   }
   return pen;
@@ -472,7 +496,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
       continue;
     }
     currentPath = AttributedText::NO_PATH;
-    if (text.isVertical() && standsUpright(codePointAt(text.text, start))) {
+    if (text.isVertical() && standsUpright(text, start)) {
       pen = placeUpright(text, start, end, style, pen, chunk);
       start = end;
       continue;

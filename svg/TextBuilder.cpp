@@ -152,6 +152,11 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
   text->font = font(style);
   text->fontSize = session_.fontSize(style);
+  // font-size-adjust sizes the face so that its x-height is that share of the size.
+  if (const auto adjust = parseNumber(style.value(QStringLiteral("font-size-adjust"))); adjust && *adjust > 0) {
+    const double xHeight = FontCache::factsAtSize(text->font, text->fontSize).xHeight;
+    if (xHeight > 0) text->fontSize *= *adjust * text->fontSize / xHeight;
+  }
   const LengthContext lengths = session_.lengthContext(style);
   auto spacing = [&](const char* name) {
     const auto l = parseLength(style.value(QString::fromLatin1(name)));
@@ -177,6 +182,9 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   const QString anchor = style.value(QStringLiteral("text-anchor"));
   text->direction = style.value(QStringLiteral("direction")) == u"rtl" ? Qt::RightToLeft : Qt::LeftToRight;
   if (style.own(QStringLiteral("unicode-bidi")) == u"bidi-override") text->bidiOverride = true;
+  const QString orientation = style.value(QStringLiteral("glyph-orientation-vertical"));
+  text->uprightGlyphs = style.value(QStringLiteral("text-orientation")) == u"upright" || orientation == u"0" ||
+                        orientation == u"0deg";
   // Right-to-left text starts at its right end.
   const bool rightToLeft = text->direction == Qt::RightToLeft;
   text->anchor = anchor == u"middle"                     ? TextAnchor::Middle

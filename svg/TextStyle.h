@@ -43,6 +43,7 @@ struct TextStyle {
   TextAnchor anchor = TextAnchor::Start;  // start and end already turned for right to left
   Qt::LayoutDirection direction = Qt::LeftToRight;  // the base direction of the characters
   bool bidiOverride = false;  // every character in the base direction, whatever its own
+  bool uprightGlyphs = false;  // in a vertical line every glyph stands upright
   TextPaint paint;
   std::optional<TextDecorationLine> underline, overline, lineThrough;
   bool visible = true;

@@ -369,19 +369,34 @@ TEST(TextTest, SidewaysGlyphsAreCentredOnTheVerticalLine) {
   EXPECT_NEAR(shifted.top() - plain.top(), 7, 0.01);
 }
 
-// Ideographs stand upright, an em each down the line, centred across it;
-// characters lying sideways go on after them.
-TEST(TextTest, UprightCharactersTakeAnEmEachDownTheLine) {
+// Ideographs stand upright one after another down the line, centred
+// across it; characters lying sideways go on after them.
+TEST(TextTest, UprightCharactersGoDownTheLineCentredAcrossIt) {
   const auto built = build(svgDocument(
       "<text id='t' x='50' y='0' font-size='10' writing-mode='tb'>&#x65E5;&#x672C;ab</text>"));
   const TextNode* node = textNode(built, "t");
   ASSERT_EQ(runTexts(*node), QStringList({QString(QChar(0x65E5)), QString(QChar(0x672C)), "ab"}));
   const auto& runs = node->textRuns();
   const QRectF first = *runs[0].layout().bounds(), second = *runs[1].layout().bounds();
-  EXPECT_NEAR(second.center().y() - first.center().y(), 10, 0.01);
+  EXPECT_GT(second.center().y() - first.center().y(), 9);
   EXPECT_NEAR(first.center().x(), 50, 0.01);
   EXPECT_GT(first.width(), first.height() * 0.5) << "the glyph is not turned";
-  EXPECT_NEAR(runs[2].layout().bounds()->top(), 20, 0.01);
+  EXPECT_GT(runs[2].layout().bounds()->top(), second.center().y());
+}
+
+// Upright text orientation sets every glyph upright; a face without
+// vertical metrics advances each by its ascent and descent, its box's height.
+TEST(TextTest, UprightOrientationSetsEveryGlyphUpright) {
+  for (const char* orientation : {"text-orientation='upright'", "glyph-orientation-vertical='0'"}) {
+    const auto built = build(svgDocument("<text id='t' x='50' y='0' font-size='10' writing-mode='tb' " +
+                                         QByteArray(orientation) + ">ab</text>"));
+    const auto& runs = textNode(built, "t")->textRuns();
+    ASSERT_EQ(runs.size(), 2u) << orientation;
+    const QRectF a = *runs[0].layout().bounds(), b = *runs[1].layout().bounds();
+    EXPECT_NEAR(b.top() - a.top(), a.height(), 0.01) << orientation;
+    EXPECT_NEAR(a.top(), 0, 0.01) << orientation;
+    EXPECT_NEAR(a.center().x(), 50, 0.01) << orientation;
+  }
 }
 
 // A tspan aligned on the baseline puts its own dominant baseline on its
@@ -395,6 +410,18 @@ TEST(TextTest, AlignmentOnTheBaselineUsesTheElementsDominantBaseline) {
   ASSERT_EQ(runs.size(), 3u);
   EXPECT_NEAR(runs[1].layout().bounds()->top(), runs[2].layout().bounds()->top(), 0.01);
   EXPECT_GT(runs[1].layout().bounds()->top(), runs[0].layout().bounds()->top() + 5);
+}
+
+// font-size-adjust sizes the face so that its x-height is that share of
+// the font size, whatever the face.
+TEST(TextTest, FontSizeAdjustGivesTheXHeight) {
+  const auto built = build(svgDocument(
+      "<text id='adjusted' y='50' font-size='20' font-size-adjust='0.5'>x</text>"
+      "<text id='invalid' y='80' font-size='20' font-size-adjust='none'>x</text>"
+      "<text id='plain' y='80' font-size='20'>x</text>"));
+  EXPECT_NEAR(textNode(built, "adjusted")->textRuns().front().layout().outline().boundingRect().height(), 10, 0.3);
+  EXPECT_EQ(textNode(built, "invalid")->textRuns().front().style().fontSize, 20);
+  EXPECT_EQ(textNode(built, "plain")->textRuns().front().style().fontSize, 20);
 }
 
 TEST(TextTest, HugeTextIsCut) {
