@@ -384,6 +384,16 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
                  std::vector<TextRun>& runs) {
   const PathMeasure measure(path);
   const double length = measure.length();
+  // A textLength of exactly these characters spreads, or stretches, them
+  // along the path.
+  double stretch = 1, gap = 0, advance = whole.advance;
+  const auto fit = std::find_if(text.lengthFits.crbegin(), text.lengthFits.crend(),
+                                [&](const AttributedText::LengthFit& f) { return f.begin == start && f.end == end; });
+  if (fit != text.lengthFits.crend() && whole.advance > 0) {
+    if (fit->stretchGlyphs) stretch = fit->length / whole.advance;
+    else if (end - start > 1) gap = (fit->length - whole.advance) / (end - start - 1);
+    advance = fit->length;
+  }
   double shiftX = 0, shiftY = 0;
   for (int begin = start; begin < end;) {
     const auto& at = text.positions[begin];
@@ -392,7 +402,7 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
     int stop = begin + 1;
     if (stop < end && text.text[begin].isHighSurrogate()) ++stop;
     const double x0 = whole.carets.value(begin - start), x1 = whole.carets.value(stop - start);
-    const double middle = along + shiftX + (x0 + x1) / 2;
+    const double middle = along + shiftX + (x0 + x1) / 2 * stretch + gap * (begin - start);
     if (middle >= 0 && middle <= length && length > 0) {
       const auto [point, angle] = measure.at(middle);
       PendingRun pending;
@@ -404,12 +414,13 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
       pending.turn = at.rotate.value_or(0);
       pending.local = QPointF(-(x1 - x0) / 2, shiftY);
       pending.onPath = true;
+      pending.stretch = stretch;
       pending.shaped = shape(pending.text, *style);
       runs.push_back(place(pending, 0));
     }
     begin = stop;
   }
-  along += shiftX + whole.advance;
+  along += shiftX + advance;
   return measure.at(along).first;
 }
 

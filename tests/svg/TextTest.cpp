@@ -186,6 +186,19 @@ TEST(TextTest, AnXOfTheTextIsADistanceAlongThePath) {
   EXPECT_NEAR(textNode(built, "own")->geometryBounds()->left(), 10, 0.5);
 }
 
+// A textLength of a textPath spreads, or stretches, its characters along
+// the path.
+TEST(TextTest, TextLengthOnAPathFitsItsCharacters) {
+  for (const char* adjust : {"spacing", "spacingAndGlyphs"}) {
+    const auto built = build(svgDocument("<path id='p' d='M 10 50 L 190 50'/><text id='t' font-size='10'>"
+                                         "<textPath href='#p' textLength='100' lengthAdjust='" +
+                                         QByteArray(adjust) + "'>abc</textPath></text>"));
+    const QRectF box = *textNode(built, "t")->geometryBounds();
+    EXPECT_NEAR(box.left(), 10, 0.5) << adjust;
+    EXPECT_NEAR(box.right(), 110, 0.5) << adjust;
+  }
+}
+
 TEST(TextTest, TextAfterAPathGoesOnWhereThePathsTextEnds) {
   const auto built = build(svgDocument(
       "<path id='down' d='M 100 20 L 100 180'/>"
