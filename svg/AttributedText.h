@@ -41,6 +41,12 @@ struct AttributedText {
     bool stretchGlyphs = false;
   };
   QList<LengthFit> lengthFits;
+  // Lines run down the page for a vertical writing-mode of the text
+  // element. Sideways glyphs stand across the line on the middle of their
+  // x-height (the older tb and tb-rl) or on their central baseline.
+  enum class Vertical { No, XHeightMiddle, Central };
+  Vertical vertical = Vertical::No;
+  bool isVertical() const { return vertical != Vertical::No; }
 
   void append(const QString& piece, int style, int path = NO_PATH) {
     text += piece;

@@ -6,8 +6,11 @@
 
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QTextCharFormat>
 #include <QTextLayout>
+#include <QtEndian>
 #include <cmath>
+#include <limits>
 
 namespace tavu::svg {
 
@@ -23,49 +26,125 @@ struct Shaped {
   QList<QPointF> glyphPositions;
   QList<double> carets;  // x of each character boundary
   double advance = 0;
+  double central = 0;  // of the face of the first glyph, above the baseline
+  double verticalAdvance = 0;  // of the first glyph, down a vertical line
+  double trailingSpacing = 0;  // letter spacing after the last character
 };
 
-// Letters of cursive scripts join: spacing them apart would break the words.
-bool hasCursiveScript(const QString& text) {
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const char32_t c = text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
-                                                                       : char32_t(text[i].unicode());
-    switch (QChar::script(c)) {
-      case QChar::Script_Arabic:
-      case QChar::Script_Syriac:
-      case QChar::Script_Nko:
-      case QChar::Script_Mongolian:
-      case QChar::Script_Mandaic:
-        return true;
-      default:
-        break;
-    }
-  }
+// Characters that stand upright in a vertical line (ideographs, kana,
+// hangul, their punctuation and full-width forms); all others lie sideways.
+bool uprightByNature(char32_t c) {
+  static constexpr std::pair<char32_t, char32_t> ranges[] = {
+      {0x1100, 0x11FF}, {0x2E80, 0x2FFF}, {0x3000, 0x4DBF}, {0x4E00, 0x9FFF}, {0xA000, 0xA4CF},
+      {0xAC00, 0xD7FF}, {0xF900, 0xFAFF}, {0xFE10, 0xFE1F}, {0xFE30, 0xFE4F}, {0xFF00, 0xFF60},
+      {0xFFE0, 0xFFE6}, {0x20000, 0x3FFFF}};
+  for (const auto& [first, last] : ranges)
+    if (c >= first && c <= last) return true;
   return false;
 }
 
-QFont referenceFont(const TextStyle& style, const QString& text) {
+char32_t codePointAt(const QString& text, qsizetype i) {
+  return text[i].isHighSurrogate() && i + 1 < text.size() ? QChar::surrogateToUcs4(text[i], text[i + 1])
+                                                         : char32_t(text[i].unicode());
+}
+
+// Whether the character at i stands upright in a vertical line: by its
+// nature, or all of them as the style says.
+bool standsUpright(const AttributedText& text, int i) {
+  return text.styles[text.styleIndex[i]]->uprightGlyphs || uprightByNature(codePointAt(text.text, i));
+}
+
+// Letters of cursive scripts join: spacing them apart would break the words.
+bool isCursive(char32_t c) {
+  switch (QChar::script(c)) {
+    case QChar::Script_Arabic:
+    case QChar::Script_Syriac:
+    case QChar::Script_Nko:
+    case QChar::Script_Mongolian:
+    case QChar::Script_Mandaic:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QFont referenceFont(const TextStyle& style) {
   QFont font = style.font;
   const double scale = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
   font.setPixelSize(int(REFERENCE_SIZE));
   font.setHintingPreference(QFont::PreferNoHinting);
   font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoSubpixelAntialias));
-  if (style.letterSpacing != 0 && !hasCursiveScript(text))
-    font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing * scale);
   if (style.wordSpacing != 0) font.setWordSpacing(style.wordSpacing * scale);
   return font;
+}
+
+// Letter spacing for the characters of the layout's text [from, to) that
+// take it: all but those of cursive scripts.
+QList<QTextLayout::FormatRange> letterSpacings(const QString& text, int from, int to, double spacing) {
+  QList<QTextLayout::FormatRange> ranges;
+  if (spacing == 0) return ranges;
+  QTextCharFormat spaced;
+  spaced.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+  spaced.setFontLetterSpacing(spacing);
+  for (int i = from; i < to; ++i) {
+    if (text[i].isLowSurrogate() || isCursive(codePointAt(text, i))) continue;
+    if (!ranges.isEmpty() && ranges.last().start + ranges.last().length == i) ++ranges.last().length;
+    else ranges.append({i, 1, spaced});
+    if (text[i].isHighSurrogate() && i + 1 < to) ++ranges.last().length, ++i;
+  }
+  return ranges;
 }
 
 // A font file's own face: every outline font has a header table.
 bool hasOutlines(const QRawFont& font) { return font.isValid() && !font.fontTable("head").isEmpty(); }
 
-// Shapes a run with its baseline origin at (0, 0), in user units.
-Shaped shape(const QString& text, const TextStyle& style) {
+// How far glyphs lying sideways in a vertical line move across it to be
+// centred on it, by the face that draws them.
+double sidewaysCentring(const QRawFont& font, AttributedText::Vertical vertical) {
+  switch (vertical) {
+    case AttributedText::Vertical::XHeightMiddle:
+      return font.xHeight() / 2;
+    case AttributedText::Vertical::Central:
+      return (font.ascent() - font.descent()) / 2;
+    case AttributedText::Vertical::No:
+      break;
+  }
+  return 0;
+}
+
+// The advance of a glyph down a vertical line: the face's own vertical
+// metrics, or its ascent and descent where it has none.
+double verticalAdvance(const QRawFont& font, quint32 glyph) {
+  const QByteArray header = font.fontTable("vhea"), metrics = font.fontTable("vmtx");
+  constexpr int LONG_METRICS_AT = 34, ENTRY_SIZE = 4;
+  if (header.size() >= LONG_METRICS_AT + 2 && font.unitsPerEm() > 0) {
+    const int longMetrics = qFromBigEndian<quint16>(header.constData() + LONG_METRICS_AT);
+    const int entry = std::min(int(glyph), longMetrics - 1);
+    if (entry >= 0 && (entry + 1) * ENTRY_SIZE <= metrics.size())
+      return qFromBigEndian<quint16>(metrics.constData() + entry * ENTRY_SIZE) * font.pixelSize() / font.unitsPerEm();
+  }
+  return font.ascent() + font.descent();
+}
+
+// Shapes a run with its baseline origin at (0, 0), in user units; glyphs
+// lying sideways in a vertical line are centred on it.
+Shaped shape(const QString& text, const TextStyle& style,
+             AttributedText::Vertical sideways = AttributedText::Vertical::No) {
   Shaped result;
-  const QFont font = referenceFont(style, text);
-  QTextLayout layout(text, font);
+  const QFont font = referenceFont(style);
+  // An override sets every character in the base direction: the text goes
+  // to the layout between the override's marks.
+  const int marks = style.bidiOverride ? 1 : 0;
+  const QChar overrideMark(style.direction == Qt::RightToLeft ? 0x202E : 0x202D), popMark(0x202C);
+  const QString laidOut = style.bidiOverride ? overrideMark + text + popMark : text;
+  QTextLayout layout(laidOut, font);
+  const double toReference = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
+  layout.setFormats(letterSpacings(laidOut, marks, int(text.size()) + marks, style.letterSpacing * toReference));
+  if (!layout.formats().isEmpty() && layout.formats().last().start + layout.formats().last().length == text.size() + marks)
+    result.trailingSpacing = style.letterSpacing;
   QTextOption option;
   option.setUseDesignMetrics(true);
+  option.setTextDirection(style.direction);
   option.setWrapMode(QTextOption::NoWrap);
   layout.setTextOption(option);
   layout.setCacheEnabled(true);
@@ -88,23 +167,34 @@ Shaped shape(const QString& text, const TextStyle& style) {
     const bool covered = hasOutlines(run.rawFont());
     const QRawFont raw = covered ? run.rawFont() : QRawFont::fromFont(font);
     if (!hasOutlines(raw)) continue;
-    const QString fontKey = FontCache::keyOf(raw);
     const auto indexes = run.glyphIndexes();
+    constexpr quint32 MISSING_GLYPH = 0;
+    if (result.glyphPositions.isEmpty() && !indexes.isEmpty()) {
+      result.central = sidewaysCentring(raw, AttributedText::Vertical::Central) * scale;
+      result.verticalAdvance = verticalAdvance(raw, covered ? indexes.front() : MISSING_GLYPH) * scale;
+    }
+    const QPointF centring(0, sidewaysCentring(raw, sideways));
+    const QString fontKey = FontCache::keyOf(raw);
     const auto positions = run.positions();
     for (qsizetype k = 0; k < indexes.size(); ++k) {
-      constexpr quint32 MISSING_GLYPH = 0;
-      result.glyphs.add(FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH), positions[k]);
-      result.glyphPositions.append(toUser.map(positions[k]));
+      const QPointF at = positions[k] + centring;
+      result.glyphs.add(FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH), at);
+      result.glyphPositions.append(toUser.map(at));
     }
   }
   const FontCache::Facts metrics = FontCache::facts(font);
   const double top = -metrics.ascent * scale, height = (metrics.ascent + metrics.descent) * scale;
-  for (int i = 0; i < text.size(); ++i) {
-    const double x0 = line.cursorToX(i) * scale, x1 = line.cursorToX(i + 1) * scale;
+  for (int i = marks; i < text.size() + marks; ++i) {
+    // A character's own edges: where directions change, the boundary
+    // before it may stand at the other run's end.
+    int at = i;
+    const double x0 = line.cursorToX(&at, QTextLine::Leading) * scale;
+    at = i;
+    const double x1 = line.cursorToX(&at, QTextLine::Trailing) * scale;
     result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
-    result.carets.append(x0);
+    result.carets.append(line.cursorToX(i) * scale);
   }
-  result.carets.append(line.cursorToX(int(text.size())) * scale);
+  result.carets.append(line.cursorToX(int(text.size()) + marks) * scale);
   result.advance = line.naturalTextWidth() * scale;
   return result;
 }
@@ -120,7 +210,17 @@ struct PendingRun {
   int begin = 0;
   QString text;
   std::shared_ptr<const TextStyle> style;
+  // Laid out in the frame of a vertical line: x down the line, y across
+  // it to the left.
+  bool vertical = false;
 };
+
+// A vertical line is laid out as a horizontal one turned a quarter clockwise.
+const QTransform& verticalFrame() {
+  static const QTransform frame = QTransform().rotate(90);
+  return frame;
+}
+
 
 TextRun place(const PendingRun& pending, double shift) {
   const QPointF baseline(0, -pending.style->baselineShift - pending.style->baselineAlignment);
@@ -132,6 +232,7 @@ TextRun place(const PendingRun& pending, double shift) {
   at.translate(pending.local.x(), pending.local.y());
   if (pending.onPath) at.translate(baseline.x(), baseline.y());
   if (pending.turn != 0) at.rotate(pending.turn);
+  if (pending.vertical) at *= verticalFrame();
   QList<QRectF> cells;
   for (const QRectF& cell : pending.shaped.cells) cells.append(at.mapRect(cell));
   QList<QPointF> positions;
@@ -146,29 +247,37 @@ TextRun place(const PendingRun& pending, double shift) {
 
 bool fitsLength(const AttributedText& text) { return !text.lengthFits.isEmpty(); }
 
-// textLength: the chunk's characters of each element spread, or stretched,
-// to its length, the innermost first; the characters after them move along.
+// textLength: the characters of each element spread, or stretched, to its
+// length, the innermost first; the characters after them move along. An
+// element whose characters reach into other chunks has no length to fit.
 void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, double& endX) {
+  if (chunk.empty()) return;
+  const int chunkBegin = chunk.front().begin, chunkEnd = chunk.back().begin + int(chunk.back().text.size());
   for (auto fit = text.lengthFits.crbegin(); fit != text.lengthFits.crend(); ++fit) {
-    size_t first = chunk.size(), last = 0;
+    if (fit->begin < chunkBegin || fit->end > chunkEnd) continue;
+    std::vector<size_t> fitted;
     for (size_t i = 0; i < chunk.size(); ++i)
-      if (chunk[i].begin >= fit->begin && chunk[i].begin < fit->end) {
-        first = std::min(first, i);
-        last = i;
-      }
-    if (first == chunk.size()) continue;
-    const double left = chunk[first].origin.x();
-    const double width = chunk[last].origin.x() + chunk[last].shaped.advance * chunk[last].stretch - left;
+      if (chunk[i].begin >= fit->begin && chunk[i].begin < fit->end) fitted.push_back(i);
+    if (fitted.empty()) continue;
+    const size_t last = fitted.back();
+    // Spread in the order drawn, left to right: right-to-left characters
+    // come in reverse.
+    std::stable_sort(fitted.begin(), fitted.end(),
+                     [&](size_t a, size_t b) { return chunk[a].origin.x() < chunk[b].origin.x(); });
+    const double left = chunk[fitted.front()].origin.x();
+    double right = left;
+    for (size_t i : fitted) right = std::max(right, chunk[i].origin.x() + chunk[i].shaped.advance * chunk[i].stretch);
+    const double width = right - left;
     if (width <= 0) continue;
     const double delta = fit->length - width;
-    for (size_t i = first; i <= last; ++i) {
-      PendingRun& run = chunk[i];
+    for (size_t rank = 0; rank < fitted.size(); ++rank) {
+      PendingRun& run = chunk[fitted[rank]];
       if (fit->stretchGlyphs) {
         const double factor = fit->length / width;
         run.origin.setX(left + (run.origin.x() - left) * factor);
         run.stretch *= factor;
-      } else if (last > first) {
-        run.origin.rx() += delta * double(i - first) / double(last - first);
+      } else if (fitted.size() > 1) {
+        run.origin.rx() += delta * double(rank) / double(fitted.size() - 1);
       }
     }
     for (size_t i = last + 1; i < chunk.size(); ++i) chunk[i].origin.rx() += delta;
@@ -185,7 +294,9 @@ int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
   int end = start + 1;
   while (end < n && end - start < MAX_STRETCH && !text.positions[end].x && !text.positions[end].y &&
-         text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start])
+         text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start] &&
+         (!text.isVertical() || text.text[end].isLowSurrogate() ||
+          standsUpright(text, end) == standsUpright(text, start)))
     ++end;
   if (end - start == MAX_STRETCH && end < n) {
     const qsizetype blank = text.text.lastIndexOf(u' ', end - 1);
@@ -216,6 +327,8 @@ void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, dou
   fitLength(text, chunk, endX);
   double shift = 0;
   if (!chunk.empty()) {
+    // No letter spacing ends a line.
+    endX -= chunk.back().shaped.trailingSpacing;
     const TextAnchor anchor = chunk.front().style->anchor;
     if (anchor == TextAnchor::Middle) shift = -(endX - startX) / 2;
     else if (anchor == TextAnchor::End) shift = -(endX - startX);
@@ -270,6 +383,16 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
                  std::vector<TextRun>& runs) {
   const PathMeasure measure(path);
   const double length = measure.length();
+  // A textLength of exactly these characters spreads, or stretches, them
+  // along the path.
+  double stretch = 1, gap = 0, advance = whole.advance;
+  const auto fit = std::find_if(text.lengthFits.crbegin(), text.lengthFits.crend(),
+                                [&](const AttributedText::LengthFit& f) { return f.begin == start && f.end == end; });
+  if (fit != text.lengthFits.crend() && whole.advance > 0) {
+    if (fit->stretchGlyphs) stretch = fit->length / whole.advance;
+    else if (end - start > 1) gap = (fit->length - whole.advance) / (end - start - 1);
+    advance = fit->length;
+  }
   double shiftX = 0, shiftY = 0;
   for (int begin = start; begin < end;) {
     const auto& at = text.positions[begin];
@@ -278,7 +401,7 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
     int stop = begin + 1;
     if (stop < end && text.text[begin].isHighSurrogate()) ++stop;
     const double x0 = whole.carets.value(begin - start), x1 = whole.carets.value(stop - start);
-    const double middle = along + shiftX + (x0 + x1) / 2;
+    const double middle = along + shiftX + (x0 + x1) / 2 * stretch + gap * (begin - start);
     if (middle >= 0 && middle <= length && length > 0) {
       const auto [point, angle] = measure.at(middle);
       PendingRun pending;
@@ -290,18 +413,63 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
       pending.turn = at.rotate.value_or(0);
       pending.local = QPointF(-(x1 - x0) / 2, shiftY);
       pending.onPath = true;
+      pending.stretch = stretch;
       pending.shaped = shape(pending.text, *style);
       runs.push_back(place(pending, 0));
     }
     begin = stop;
   }
-  along += shiftX + whole.advance;
+  along += shiftX + advance;
   return measure.at(along).first;
+}
+
+// Upright characters of a vertical line go down it by their vertical
+// advance, centred across it, their central baseline in the middle of the
+// advance. Answers the pen after them.
+QPointF placeUpright(const AttributedText& text, int start, int end, const std::shared_ptr<const TextStyle>& style,
+                     QPointF pen, std::vector<PendingRun>& chunk) {
+  for (int begin = start; begin < end;) {
+    const auto& at = text.positions[begin];
+    pen += QPointF(at.dx, at.dy);
+    int stop = begin + 1;
+    if (stop < end && text.text[begin].isHighSurrogate()) ++stop;
+    PendingRun pending;
+    pending.style = style;
+    pending.text = text.text.mid(begin, stop - begin);
+    pending.begin = begin;
+    pending.origin = pen;
+    pending.shaped = shape(pending.text, *style);
+    const double advance = pending.shaped.verticalAdvance;
+    pending.local = QPointF(advance / 2 + pending.shaped.central, pending.shaped.advance / 2);
+    pending.turn = -90;
+    pending.vertical = true;
+    chunk.push_back(std::move(pending));
+    pen.rx() += advance + style->letterSpacing;
+    begin = stop;
+  }
+  return pen;
+}
+
+// A vertical text's positions in the frame its lines are laid out in.
+AttributedText inVerticalFrame(const AttributedText& text) {
+  AttributedText turned = text;
+  for (AttributedText::Position& p : turned.positions) {
+    const std::optional<double> x = p.x;
+    p.x = p.y;
+    p.y = x ? std::optional<double>(-*x) : std::nullopt;
+    const double dx = p.dx;
+    p.dx = p.dy;
+    p.dy = -dx;
+  }
+  return turned;
 }
 
 }  // namespace
 
-std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) const {
+std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) const {
+  std::optional<AttributedText> turned;
+  if (source.isVertical()) turned = inVerticalFrame(source);
+  const AttributedText& text = turned ? *turned : source;
   std::vector<TextRun> runs;
   std::vector<PendingRun> chunk;
   QPointF pen(0, 0);
@@ -319,7 +487,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
     // Shaping the whole stretch keeps kerning across the runs it splits into.
     const int end = shapingEnd(text, start);
     const auto style = text.styles[text.styleIndex[start]];
-    const Shaped whole = shape(text.text.mid(start, end - start), *style);
+    const Shaped stretch = shape(text.text.mid(start, end - start), *style, text.vertical);
     const int path = text.pathIndex[start];
     if (path != AttributedText::NO_PATH) {
       if (path != currentPath) {
@@ -328,16 +496,21 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
         // An x of the path's first character is a distance along it.
         if (path >= 0) alongPath = text.paths[path].startOffset + position.x.value_or(0);
         if (path >= 0 && style->anchor != TextAnchor::Start)
-          alongPath -= style->anchor == TextAnchor::Middle ? whole.advance / 2 : whole.advance;
+          alongPath -= style->anchor == TextAnchor::Middle ? stretch.advance / 2 : stretch.advance;
       }
       if (path >= 0) {
-        pen = placeOnPath(text, start, end, whole, style, text.paths[path].path, alongPath, runs);
+        pen = placeOnPath(text, start, end, stretch, style, text.paths[path].path, alongPath, runs);
         chunkStart = pen.x();
       }
       start = end;
       continue;
     }
     currentPath = AttributedText::NO_PATH;
+    if (text.isVertical() && standsUpright(text, start)) {
+      pen = placeUpright(text, start, end, style, pen, chunk);
+      start = end;
+      continue;
+    }
     QPointF shift;
     for (int begin = start; begin < end;) {
       const auto& at = text.positions[begin];
@@ -347,15 +520,19 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& text) con
       pending.style = style;
       pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
-      // The run's left edge within the stretch: its start for left-to-right
-      // characters, its end for right-to-left ones.
-      pending.origin = pen + shift + QPointF(std::min(whole.carets.value(begin - start), whole.carets.value(stop - start)), 0);
+      // The run's left edge within the stretch: the leftmost of its
+      // characters' edges, whatever the directions within it.
+      const bool entire = begin == start && stop == end;
+      double left = entire ? 0 : std::numeric_limits<double>::max();
+      for (int i = begin; i < stop && !entire; ++i) left = std::min(left, stretch.cells.value(i - start).left());
+      pending.origin = pen + shift + QPointF(left, 0);
       pending.rotate = at.rotate.value_or(0);
-      pending.shaped = begin == start && stop == end ? whole : shape(pending.text, *style);
+      pending.vertical = text.isVertical();
+      pending.shaped = entire ? stretch : shape(pending.text, *style, text.vertical);
       chunk.push_back(std::move(pending));
       begin = stop;
     }
-    pen += shift + QPointF(whole.advance, 0);
+    pen += shift + QPointF(stretch.advance, 0);
     start = end;
   }
   anchorChunk(text, chunk, chunkStart, pen.x(), runs);

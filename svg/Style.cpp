@@ -20,7 +20,7 @@ constexpr std::pair<const char*, const char*> PROPERTIES[] = {
     {"stroke-dashoffset", "0"}, {"opacity", "1"}, {"display", "inline"},
     {"visibility", "visible"}, {"color", "black"}, {"font-family", ""}, {"font-size", "medium"},
     {"font-weight", "normal"}, {"font-style", "normal"}, {"font-stretch", "normal"},
-    {"font-variant", "normal"}, {"letter-spacing", "normal"}, {"word-spacing", "normal"},
+    {"font-size-adjust", "none"}, {"font-variant", "normal"}, {"letter-spacing", "normal"}, {"word-spacing", "normal"},
     {"text-anchor", "start"}, {"text-decoration", "none"}, {"clip-path", "none"},
     {"clip-rule", "nonzero"}, {"mask", "none"}, {"marker-start", "none"}, {"marker-mid", "none"},
     {"marker-end", "none"}, {"stop-color", "black"}, {"stop-opacity", "1"},

@@ -141,8 +141,9 @@ QFont TextBuilder::font(const Style& style) const {
   font.setStretch(stretchPercent(style.value(QStringLiteral("font-stretch"))));
   font.setCapitalization(style.value(QStringLiteral("font-variant")) == u"small-caps" ? QFont::SmallCaps
                                                                                       : QFont::MixedCase);
-  font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" &&
-                  style.value(QStringLiteral("kerning")) != u"0");
+  // A kerning length spaces the letters instead of the font's pairs.
+  const QString kerning = style.value(QStringLiteral("kerning")).trimmed();
+  font.setKerning(style.value(QStringLiteral("font-kerning")) != u"none" && (kerning.isEmpty() || kerning == u"auto"));
   return font;
 }
 
@@ -151,12 +152,17 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
   text->font = font(style);
   text->fontSize = session_.fontSize(style);
+  // font-size-adjust sizes the face so that its x-height is that share of the size.
+  if (const auto adjust = parseNumber(style.value(QStringLiteral("font-size-adjust"))); adjust && *adjust > 0) {
+    const double xHeight = FontCache::factsAtSize(text->font, text->fontSize).xHeight;
+    if (xHeight > 0) text->fontSize *= *adjust * text->fontSize / xHeight;
+  }
   const LengthContext lengths = session_.lengthContext(style);
   auto spacing = [&](const char* name) {
     const auto l = parseLength(style.value(QString::fromLatin1(name)));
     return l ? lengths.toUser(*l, Axis::X) : 0.0;
   };
-  text->letterSpacing = spacing("letter-spacing");
+  text->letterSpacing = spacing("letter-spacing") + spacing("kerning");
   text->wordSpacing = spacing("word-spacing");
   // A shift moves the characters of a tspan, tref or textPath from their
   // parent's baseline; on the text element itself it means nothing.
@@ -169,10 +175,21 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
     text->baselineShift += l->unit == LengthUnit::Percent ? text->fontSize * l->value / 100 : lengths.toUser(*l, Axis::Y);
   }
   QString baseline = style.own(QStringLiteral("alignment-baseline"));
-  if (baseline.isEmpty() || baseline == u"auto") baseline = style.value(QStringLiteral("dominant-baseline"));
+  // Baseline aligns the element's dominant baseline with its parent's, as auto does.
+  if (baseline.isEmpty() || baseline == u"auto" || baseline == u"baseline")
+    baseline = style.value(QStringLiteral("dominant-baseline"));
   if (const auto offset = baselineOffset(baseline, text->font, text->fontSize)) text->baselineAlignment = -*offset;
   const QString anchor = style.value(QStringLiteral("text-anchor"));
-  text->anchor = anchor == u"middle" ? TextAnchor::Middle : anchor == u"end" ? TextAnchor::End : TextAnchor::Start;
+  text->direction = style.value(QStringLiteral("direction")) == u"rtl" ? Qt::RightToLeft : Qt::LeftToRight;
+  if (style.own(QStringLiteral("unicode-bidi")) == u"bidi-override") text->bidiOverride = true;
+  const QString orientation = style.value(QStringLiteral("glyph-orientation-vertical"));
+  text->uprightGlyphs = style.value(QStringLiteral("text-orientation")) == u"upright" || orientation == u"0" ||
+                        orientation == u"0deg";
+  // Right-to-left text starts at its right end.
+  const bool rightToLeft = text->direction == Qt::RightToLeft;
+  text->anchor = anchor == u"middle"                     ? TextAnchor::Middle
+                 : (anchor == u"end") != rightToLeft ? TextAnchor::End
+                                                     : TextAnchor::Start;
   text->paint = session_.paints().textPaint(style, depth);
   // Decorations of the text's ancestors reach it too, painted as each says.
   QList<const Style*> declaring{&style};
@@ -270,6 +287,14 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const DomElement& element, 
   QList<DomElement> spans;
   QList<QPair<int, int>> ranges;
   collectText(element, style, text, nullptr, depth, spans, ranges);
+  static const QHash<QString, AttributedText::Vertical> verticalModes = {
+      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
+      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
+  // Text on a path follows the path, whatever the writing mode.
+  if (std::all_of(text.pathIndex.cbegin(), text.pathIndex.cend(),
+                  [](int path) { return path == AttributedText::NO_PATH; }))
+    text.vertical = verticalModes.value(style.value(QStringLiteral("writing-mode")).trimmed(),
+                                        AttributedText::Vertical::No);
   // Trailing blanks go, as leading ones went while collecting.
   if (!preservesSpace(element)) {
     while (!text.text.isEmpty() && text.text.back() == u' ') {

@@ -40,7 +40,10 @@ struct TextStyle {
   double wordSpacing = 0;
   double baselineShift = 0;  // user units, positive upward
   double baselineAlignment = 0;  // from dominant- and alignment-baseline, positive upward
-  TextAnchor anchor = TextAnchor::Start;
+  TextAnchor anchor = TextAnchor::Start;  // start and end already turned for right to left
+  Qt::LayoutDirection direction = Qt::LeftToRight;  // the base direction of the characters
+  bool bidiOverride = false;  // every character in the base direction, whatever its own
+  bool uprightGlyphs = false;  // in a vertical line every glyph stands upright
   TextPaint paint;
   std::optional<TextDecorationLine> underline, overline, lineThrough;
   bool visible = true;

@@ -186,6 +186,19 @@ TEST(TextTest, AnXOfTheTextIsADistanceAlongThePath) {
   EXPECT_NEAR(textNode(built, "own")->geometryBounds()->left(), 10, 0.5);
 }
 
+// A textLength of a textPath spreads, or stretches, its characters along
+// the path.
+TEST(TextTest, TextLengthOnAPathFitsItsCharacters) {
+  for (const char* adjust : {"spacing", "spacingAndGlyphs"}) {
+    const auto built = build(svgDocument("<path id='p' d='M 10 50 L 190 50'/><text id='t' font-size='10'>"
+                                         "<textPath href='#p' textLength='100' lengthAdjust='" +
+                                         QByteArray(adjust) + "'>abc</textPath></text>"));
+    const QRectF box = *textNode(built, "t")->geometryBounds();
+    EXPECT_NEAR(box.left(), 10, 0.5) << adjust;
+    EXPECT_NEAR(box.right(), 110, 0.5) << adjust;
+  }
+}
+
 TEST(TextTest, TextAfterAPathGoesOnWhereThePathsTextEnds) {
   const auto built = build(svgDocument(
       "<path id='down' d='M 100 20 L 100 180'/>"
@@ -206,6 +219,26 @@ TEST(TextTest, RightToLeftTextStartsAtItsX) {
   EXPECT_GT(box.width(), 10);
 }
 
+// Text of a right-to-left direction starts at its x and runs left; a text
+// of both directions keeps the base direction of its element, and starts at
+// its x whatever direction its first characters have.
+TEST(TextTest, TheBaseDirectionOrdersAndAnchorsTheText) {
+  const auto built = build(svgDocument(
+      "<text id='rtl' x='100' y='20' font-size='10' direction='rtl'>abc</text>"
+      "<text id='mixed' x='20' y='40' font-size='10'>" + ARABIC + " abc " + ARABIC + ".</text>"
+      "<text id='override' x='10' y='60' font-size='10' direction='rtl' unicode-bidi='bidi-override'>ab</text>"
+      "<text id='plain' x='10' y='80' font-size='10' direction='rtl'>ab</text>"));
+  EXPECT_NEAR(textNode(built, "rtl")->geometryBounds()->right(), 100, 0.5);
+  EXPECT_NEAR(textNode(built, "mixed")->geometryBounds()->left(), 20, 0.5);
+  // Left to right, the Latin word stands right of the first Arabic one.
+  const QList<QRectF> mixed = textNode(built, "mixed")->characterCells(0, 12);
+  EXPECT_GT(mixed[7].left(), mixed[0].right());
+  const QList<QRectF> overridden = textNode(built, "override")->characterCells(0, 2);
+  EXPECT_GT(overridden[0].left(), overridden[1].left()) << "the a stands right of the b";
+  const QList<QRectF> plain = textNode(built, "plain")->characterCells(0, 2);
+  EXPECT_LT(plain[0].left(), plain[1].left());
+}
+
 // Letters of a cursive script join, so spacing leaves them together.
 TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
   auto width = [](const QByteArray& text, const QByteArray& spacing) {
@@ -215,6 +248,19 @@ TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
   };
   EXPECT_NEAR(width(ARABIC, "10"), width(ARABIC, "0"), 0.01);
   EXPECT_GT(width("hello", "10"), width("hello", "0") + 40);
+  // In text of both, the other letters are still spaced.
+  EXPECT_GT(width("hello " + ARABIC, "10"), width("hello " + ARABIC, "0") + 50);
+}
+
+// No letter spacing ends a line: an end-anchored text ends at its x.
+TEST(TextTest, LetterSpacingAfterTheLastLetterIsNotAnchored) {
+  const auto built = build(svgDocument(
+      "<text id='spaced' x='100' y='50' font-size='20' text-anchor='end' letter-spacing='10'>Tx</text>"
+      "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
+  const QRectF spaced = textNode(built, "spaced")->textRuns().front().layout().outline().boundingRect();
+  const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_NEAR(spaced.right(), plain.right(), 0.01);
+  EXPECT_NEAR(spaced.width(), plain.width() + 10, 0.01);
 }
 
 // A tspan's textLength spreads its own characters; those after it move along.
@@ -233,6 +279,46 @@ TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
   EXPECT_NEAR(zero.back().layout().bounds()->right(), 10, 0.5);
 }
 
+// An element whose characters fall into several chunks has no one length
+// to fit; the lengths of its tspans still hold.
+TEST(TextTest, TextLengthAcrossChunksIsIgnored) {
+  const auto built = build(svgDocument(
+      "<text id='t' font-size='10' textLength='500'><tspan x='10' y='20' textLength='50'>abc</tspan>"
+      "<tspan x='10' y='40'>abc</tspan></text>"
+      "<text id='plain' x='10' y='60' font-size='10'>abc</text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runTexts(*textNode(built, "t")), QStringList({"a", "b", "c", "a", "b", "c"}));
+  EXPECT_NEAR(runs[2].layout().bounds()->right() - runs[0].layout().bounds()->left(), 50, 0.5);
+  EXPECT_NEAR(runs[5].layout().bounds()->right(), textNode(built, "plain")->geometryBounds()->right(), 0.01);
+}
+
+// A kerning length spaces the letters as letter-spacing does, in place of
+// the font's kerning pairs.
+TEST(TextTest, AKerningLengthSpacesTheLetters) {
+  auto width = [](const QByteArray& attributes) {
+    const auto built = build(svgDocument("<text id='t' y='50' font-size='20' " + attributes + ">AVAV</text>"));
+    return textNode(built, "t")->geometryBounds()->width();
+  };
+  EXPECT_NEAR(width("kerning='10'"), width("kerning='0'") + 40, 0.01);
+  EXPECT_NEAR(width("kerning='0'"), width("font-kerning='none'"), 0.01);
+}
+
+// Right-to-left characters spread from the chunk's left edge to its length
+// in the order drawn, apart from one another.
+TEST(TextTest, TextLengthSpreadsRightToLeftTextInTheOrderDrawn) {
+  const auto built = build(svgDocument("<text id='t' x='20' y='50' font-size='20' textLength='150'>" + ARABIC +
+                                       "</text>"));
+  const TextNode* node = textNode(built, "t");
+  const auto& runs = node->textRuns();
+  ASSERT_EQ(runs.size(), 5u);
+  const QRectF box = *node->geometryBounds();
+  EXPECT_NEAR(box.left(), 20, 0.5);
+  EXPECT_NEAR(box.right(), 170, 0.5);
+  // The first character stands rightmost, each next one left of it.
+  for (size_t i = 1; i < runs.size(); ++i)
+    EXPECT_LT(runs[i].layout().bounds()->center().x(), runs[i - 1].layout().bounds()->center().x() - 10) << i;
+}
+
 TEST(TextTest, NoChangeKeepsTheParentsBaseline) {
   const auto built = build(svgDocument(
       "<text id='t' y='50' font-size='20' dominant-baseline='middle'>a<tspan dominant-baseline='no-change'>b</tspan>"
@@ -242,6 +328,113 @@ TEST(TextTest, NoChangeKeepsTheParentsBaseline) {
   const double middle = runs[0].layout().bounds()->bottom();
   EXPECT_NEAR(runs[1].layout().bounds()->bottom(), middle, 0.01);
   EXPECT_LT(runs[2].layout().bounds()->bottom(), middle - 1);
+}
+
+// Vertical writing modes of the text element run the line down from its
+// y, centred on its x; the others, and any on a tspan, leave it across.
+TEST(TextTest, VerticalWritingModesRunTheLineDown) {
+  const struct {
+    const char* text;
+    bool vertical;
+  } cases[] = {
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='tb'>abcd</text>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='tb-rl'>abcd</text>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='vertical-rl'>abcd</text>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='vertical-lr'>abcd</text>", true},
+      {"<g writing-mode='tb'><text id='t' x='50' y='10' font-size='10'>abcd</text></g>", true},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='lr-tb'>abcd</text>", false},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='rl'>abcd</text>", false},
+      {"<text id='t' x='50' y='10' font-size='10' writing-mode='random'>abcd</text>", false},
+      {"<text id='t' x='50' y='10' font-size='10'><tspan writing-mode='tb'>abcd</tspan></text>", false},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument(c.text));
+    const QRectF box = *textNode(built, "t")->geometryBounds();
+    if (c.vertical) {
+      EXPECT_GT(box.height(), box.width() * 1.5) << c.text;
+      EXPECT_NEAR(box.top(), 10, 0.5) << c.text;
+      EXPECT_LT(box.left(), 50) << c.text;
+      EXPECT_GT(box.right(), 50) << c.text;
+    } else {
+      EXPECT_GT(box.width(), box.height() * 1.5) << c.text;
+      EXPECT_NEAR(box.left(), 50, 0.5) << c.text;
+    }
+  }
+}
+
+// Glyphs lying sideways are centred on the line by their own face: on the
+// middle of their x-height (tb) or on the central baseline (vertical-rl);
+// dx and dy move them as in horizontal text.
+TEST(TextTest, SidewaysGlyphsAreCentredOnTheVerticalLine) {
+  const auto built = build(svgDocument(
+      "<text id='tb' x='50' y='10' font-size='20' writing-mode='tb'>xxxx</text>"
+      "<text id='t' x='50' y='10' font-size='20' writing-mode='vertical-rl'>xxxx</text>"
+      "<text id='shifted' x='50' y='10' font-size='20' writing-mode='vertical-rl' dx='5' dy='7'>xxxx</text>"));
+  const QRectF xs = textNode(built, "tb")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_NEAR(xs.center().x(), 50, 0.3) << "an x spans the x-height";
+  EXPECT_GT(xs.top(), 10);
+  const QRectF central = textNode(built, "t")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_NEAR(central.top(), xs.top(), 0.01);
+  EXPECT_NE(central.center().x(), xs.center().x());
+  const QRectF shifted = *textNode(built, "shifted")->geometryBounds();
+  const QRectF plain = *textNode(built, "t")->geometryBounds();
+  EXPECT_NEAR(shifted.left() - plain.left(), 5, 0.01);
+  EXPECT_NEAR(shifted.top() - plain.top(), 7, 0.01);
+}
+
+// Ideographs stand upright one after another down the line, centred
+// across it; characters lying sideways go on after them.
+TEST(TextTest, UprightCharactersGoDownTheLineCentredAcrossIt) {
+  const auto built = build(svgDocument(
+      "<text id='t' x='50' y='0' font-size='10' writing-mode='tb'>&#x65E5;&#x672C;ab</text>"));
+  const TextNode* node = textNode(built, "t");
+  ASSERT_EQ(runTexts(*node), QStringList({QString(QChar(0x65E5)), QString(QChar(0x672C)), "ab"}));
+  const auto& runs = node->textRuns();
+  const QRectF first = *runs[0].layout().bounds(), second = *runs[1].layout().bounds();
+  EXPECT_GT(second.center().y() - first.center().y(), 9);
+  EXPECT_NEAR(first.center().x(), 50, 0.01);
+  EXPECT_GT(first.width(), first.height() * 0.5) << "the glyph is not turned";
+  EXPECT_GT(runs[2].layout().bounds()->top(), second.center().y());
+}
+
+// Upright text orientation sets every glyph upright; a face without
+// vertical metrics advances each by its ascent and descent, its box's height.
+TEST(TextTest, UprightOrientationSetsEveryGlyphUpright) {
+  for (const char* orientation : {"text-orientation='upright'", "glyph-orientation-vertical='0'"}) {
+    const auto built = build(svgDocument("<text id='t' x='50' y='0' font-size='10' writing-mode='tb' " +
+                                         QByteArray(orientation) + ">ab</text>"));
+    const auto& runs = textNode(built, "t")->textRuns();
+    ASSERT_EQ(runs.size(), 2u) << orientation;
+    const QRectF a = *runs[0].layout().bounds(), b = *runs[1].layout().bounds();
+    EXPECT_NEAR(b.top() - a.top(), a.height(), 0.01) << orientation;
+    EXPECT_NEAR(a.top(), 0, 0.01) << orientation;
+    EXPECT_NEAR(a.center().x(), 50, 0.01) << orientation;
+  }
+}
+
+// A tspan aligned on the baseline puts its own dominant baseline on its
+// parent's, as auto does.
+TEST(TextTest, AlignmentOnTheBaselineUsesTheElementsDominantBaseline) {
+  const auto built = build(svgDocument(
+      "<text id='t' y='50' font-size='20' dominant-baseline='middle'>a"
+      "<tspan dominant-baseline='hanging' alignment-baseline='baseline'>b</tspan>"
+      "<tspan dominant-baseline='hanging'>c</tspan></text>"));
+  const auto& runs = textNode(built, "t")->textRuns();
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_NEAR(runs[1].layout().bounds()->top(), runs[2].layout().bounds()->top(), 0.01);
+  EXPECT_GT(runs[1].layout().bounds()->top(), runs[0].layout().bounds()->top() + 5);
+}
+
+// font-size-adjust sizes the face so that its x-height is that share of
+// the font size, whatever the face.
+TEST(TextTest, FontSizeAdjustGivesTheXHeight) {
+  const auto built = build(svgDocument(
+      "<text id='adjusted' y='50' font-size='20' font-size-adjust='0.5'>x</text>"
+      "<text id='invalid' y='80' font-size='20' font-size-adjust='none'>x</text>"
+      "<text id='plain' y='80' font-size='20'>x</text>"));
+  EXPECT_NEAR(textNode(built, "adjusted")->textRuns().front().layout().outline().boundingRect().height(), 10, 0.3);
+  EXPECT_EQ(textNode(built, "invalid")->textRuns().front().style().fontSize, 20);
+  EXPECT_EQ(textNode(built, "plain")->textRuns().front().style().fontSize, 20);
 }
 
 TEST(TextTest, HugeTextIsCut) {
