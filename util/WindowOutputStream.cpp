@@ -105,19 +105,48 @@ void WindowOutputStream::flush() {
 }
 
 void WindowOutputStream::appendToWindow(const QString& text) {
-  QPlainTextEdit* area = textArea_;
-  if (!area) return;
-  QMetaObject::invokeMethod(
-      area,
-      [area, text] {
-        area->moveCursor(QTextCursor::End);
-        area->insertPlainText(text);
-      },
-      Qt::AutoConnection);
+  queueForWindow([&] { pendingText_ += text; });
 }
 
 void WindowOutputStream::clear() {
-  if (QPlainTextEdit* area = textArea_) QMetaObject::invokeMethod(area, [area] { area->clear(); });
+  queueForWindow([&] {
+    pendingText_.clear();
+    clearPending_ = true;
+  });
+}
+
+// Texts of every thread wait in one queue and reach the window in one
+// insertion per turn of its event loop: a trace line printed on the window's
+// own thread neither overtakes earlier lines of other threads nor pays for a
+// layout of its own.
+void WindowOutputStream::queueForWindow(const std::function<void()>& change) {
+  QPlainTextEdit* area = textArea_;
+  if (!area) return;
+  bool scheduled;
+  {
+    QMutexLocker lock(&mutex_);
+    change();
+    scheduled = showScheduled_;
+    showScheduled_ = true;
+  }
+  if (!scheduled) QMetaObject::invokeMethod(area, [this] { showPending(); }, Qt::QueuedConnection);
+}
+
+void WindowOutputStream::showPending() {
+  QString text;
+  bool clearFirst;
+  {
+    QMutexLocker lock(&mutex_);
+    text.swap(pendingText_);
+    clearFirst = clearPending_;
+    clearPending_ = showScheduled_ = false;
+  }
+  QPlainTextEdit* area = textArea_;
+  if (!area) return;
+  if (clearFirst) area->clear();
+  if (text.isEmpty()) return;
+  area->moveCursor(QTextCursor::End);
+  area->insertPlainText(text);
 }
 
 void WindowOutputStream::setVisible(bool visible) {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "util/PrintStream.h"
@@ -66,12 +67,16 @@ class WindowOutputStream {
 
  private:
   void appendToWindow(const QString& text);
+  void queueForWindow(const std::function<void()>& change);
+  void showPending();
 
   QPointer<MyFrame> frame_;
   QPointer<QPlainTextEdit> textArea_;
-  mutable QMutex mutex_;  // guards buffer_ and logFileName_
+  mutable QMutex mutex_;  // guards the four below
   QByteArray buffer_;
   QString logFileName_;
+  QString pendingText_;
+  bool clearPending_ = false, showScheduled_ = false;
   std::unique_ptr<MyPrintStream> printStream_;
 };
 

@@ -7,7 +7,9 @@
 #include <cstdlib>
 
 #include "native/launcher/Processes.h"
+#include "native/zlt_speech_protocol/SpeechProtocol.h"
 #include "platform/LogFile.h"
+#include "platform/WindowMessages.h"
 
 namespace tavu::launcher {
 
@@ -15,6 +17,7 @@ namespace {
 
 constexpr const char* ALERT_TEXT = "Unable to start TAVU";
 constexpr const char* SPEECH_SERVER_FAILURE = "The speech server did not start: TAVU runs without speech";
+constexpr const char* SPEECH_SERVER_LATE = "The speech server did not answer in time: TAVU starts without waiting";
 
 // TAVU_LAUNCHER_MAX_LOOKS, read by the launcher alone, lets the tests shorten
 // the wait for the main frame; a missing or bad value keeps MAX_LOOKS.
@@ -37,6 +40,8 @@ void showAlert() {
 
 Launcher::Launcher(std::string programFolder, MainFrameFinder& finder, bool withDisplay)
     : libFolder_(programFolder + "/lib"), finder_(finder), withDisplay_(withDisplay), looksLeft_(maxLooks()) {
+  serverLookTimer_.setInterval(SERVER_LOOK_INTERVAL_MS);
+  connect(&serverLookTimer_, &QTimer::timeout, this, &Launcher::lookForSpeechServer);
   lookTimer_.setInterval(LOOK_INTERVAL_MS);
   connect(&lookTimer_, &QTimer::timeout, this, &Launcher::lookForMainFrame);
 }
@@ -45,22 +50,46 @@ Launcher::~Launcher() {
   if (mainProgramWait_.joinable()) mainProgramWait_.join();
 }
 
-bool Launcher::start(const std::vector<std::string>& arguments) {
+void Launcher::start(const std::vector<std::string>& arguments) {
   if (withDisplay_) {
     splash_ = std::make_unique<Splash>();
     splash_->show();
   }
-  lookTimer_.start();
+  arguments_ = arguments;
   // The programs are started by full path; the lib folder becomes their
   // working folder.
   if (chdir(libFolder_.c_str()) != 0) platform::appendLogLine(LOG_FILE, "chdir( " + libFolder_ + " ) failed");
   // The viewer runs on without speech.
-  if (createProcess(libFolder_ + "/zlt_speech_srv", {}) < 0)
-    platform::appendLogLine(LOG_FILE, SPEECH_SERVER_FAILURE);
-  mainProgram_ = startAwaitedProcess(libFolder_ + "/TavuViewerMain", arguments);
-  if (mainProgram_ <= 0) return false;
+  speechServer_ = createProcess(libFolder_ + "/zlt_speech_srv", {});
+  if (speechServer_ < 0) platform::appendLogLine(LOG_FILE, SPEECH_SERVER_FAILURE);
+  serverStart_.start();
+  serverLookTimer_.start();
+}
+
+void Launcher::lookForSpeechServer() {
+  if (speechServerIsStarting()) return;
+  serverLookTimer_.stop();
+  startMainProgram();
+}
+
+// A server that ended (it may have restarted itself) is not waited for.
+bool Launcher::speechServerIsStarting() const {
+  if (speechServer_ <= 0 || platform::isWindow({speech_protocol::WINDOW_CLASS, speechServer_}) ||
+      hasEnded(speechServer_))
+    return false;
+  if (serverStart_.elapsed() < SERVER_START_LIMIT_MS) return true;
+  platform::appendLogLine(LOG_FILE, SPEECH_SERVER_LATE);
+  return false;
+}
+
+void Launcher::startMainProgram() {
+  mainProgram_ = startAwaitedProcess(libFolder_ + "/TavuViewerMain", arguments_);
+  if (mainProgram_ <= 0) {
+    QCoreApplication::exit(0);
+    return;
+  }
+  lookTimer_.start();
   mainProgramWait_ = std::thread(&Launcher::waitForMainProgramEnd, this);
-  return true;
 }
 
 void Launcher::lookForMainFrame() {

@@ -54,6 +54,12 @@ pid_t startAwaitedProcess(const std::string& program, const std::vector<std::str
   return pid;
 }
 
+bool hasEnded(pid_t pid) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+  return info.si_pid == pid;
+}
+
 int awaitProcessEnd(pid_t pid) {
   int status = 0;
   for (;;) {

@@ -18,6 +18,10 @@ pid_t createProcess(const std::string& program, const std::vector<std::string>& 
 // program that is run to its end.
 pid_t startAwaitedProcess(const std::string& program, const std::vector<std::string>& arguments);
 
+// Whether the child pid has ended; it stays unreaped, for awaitProcessEnd
+// to log.
+bool hasEnded(pid_t pid);
+
 // Blocks until the process pid ends, reaping and logging any other child
 // that ends meanwhile, and logs its exit code: the program's own, or 128
 // plus the signal that ended it. -1 when pid is no child of this process.

@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
   }
 
   tavu::launcher::Launcher launcher(tavu::platform::executableFolder(), finder, withDisplay);
-  if (launcher.start(arguments)) application->exec();
+  launcher.start(arguments);
+  application->exec();
   return 0;
 }

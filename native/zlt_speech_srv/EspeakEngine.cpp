@@ -130,8 +130,7 @@ void EspeakEngine::stop() {
   espeak_ng_Cancel();
   stopping = false;
   if (recorder_) recorder_->finishAll();
-  // Cancelling puts back the parameters of the last utterance's start.
-  applyParameters();
+  restoreParameters();
 }
 
 void EspeakEngine::setPitch(uint16_t pitch) {
@@ -147,6 +146,19 @@ void EspeakEngine::setSpeed(int32_t speed) {
 void EspeakEngine::setVolume(uint32_t volume) {
   volume_ = volume;
   applyParameters();
+}
+
+// Cancelling puts back the parameters of the last utterance's start. Each
+// setting goes through espeak-ng's queue and waits for its thread, so only
+// those that now differ from ours are set again; with the queue empty after
+// the cancel, the current values can be read directly.
+void EspeakEngine::restoreParameters() {
+  const auto restore = [](espeak_PARAMETER parameter, int value) {
+    if (espeak_GetParameter(parameter, 1) != value) espeak_ng_SetParameter(parameter, value, 0);
+  };
+  restore(espeakRATE, units::espeakRate(speed_));
+  restore(espeakPITCH, units::espeakPitch(pitch_));
+  restore(espeakVOLUME, units::espeakVolume(volume_));
 }
 
 void EspeakEngine::applyParameters() {

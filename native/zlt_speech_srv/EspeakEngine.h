@@ -36,6 +36,7 @@ class EspeakEngine : public SpeechEngine {
  private:
   bool start();
   void applyParameters();
+  void restoreParameters();
 
   const std::string wavFolder_;
   bool started_ = false;

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "native/launcher/MainFrameFinder.h"
+#include "tests/main/X11Display.h"
 #include "tests/support/SpeechServerProcess.h"
 #include "tests/support/TestFiles.h"
 
@@ -49,16 +50,6 @@ inline std::optional<int> childNamed(qint64 parent, const QString& name) {
     if (comm == name && stat.mid(close + 2).split(u' ').value(1).toLongLong() == parent) return pid;
   }
   return std::nullopt;
-}
-
-// The area of the picture with exactly that colour: the inside of a filled
-// shape, not its antialiased edge.
-inline QRect areaOfColour(const QImage& image, QRgb colour) {
-  QRect area;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) area |= QRect(x, y, 1, 1);
-  return area;
 }
 
 class ViewerProgram : public testing::Test {

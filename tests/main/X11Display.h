@@ -8,6 +8,16 @@
 
 namespace tavu::test {
 
+// The area of the picture with exactly that colour: the inside of a filled
+// shape, not its antialiased edge.
+inline QRect areaOfColour(const QImage& image, QRgb colour) {
+  QRect area;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xffffff) == (colour & 0xffffff)) area |= QRect(x, y, 1, 1);
+  return area;
+}
+
 // The test's own connection to the X display named by $DISPLAY.
 class X11Display {
  public:

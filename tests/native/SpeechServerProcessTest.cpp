@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstring>
 #include <thread>
 
 #include "native/zlt_speech_protocol/MappedText.h"
@@ -75,6 +76,68 @@ TEST_F(ServerProcessTest, KeepsPitchSpeedAndVoiceInItsSettingsFile) {
   EXPECT_EQ(send(MSG_GETPITCH), 180);
   EXPECT_EQ(send(MSG_GETSPEED), 210);
   EXPECT_EQ(send(MSG_GETVOLUME), -1);
+}
+
+// The samples of a WAV file the server wrote.
+std::vector<int16_t> samplesOf(const QString& wavPath) {
+  const QByteArray bytes = test::readAll(wavPath).mid(44);
+  std::vector<int16_t> samples(static_cast<size_t>(bytes.size()) / 2);
+  std::memcpy(samples.data(), bytes.constData(), samples.size() * 2);
+  return samples;
+}
+
+// How long and how loud an utterance is: the same text with the same
+// settings comes out alike, though not sample for sample.
+struct Sound {
+  double samples = 0;
+  double peak = 0;
+};
+
+Sound soundOf(const std::vector<int16_t>& samples) {
+  Sound sound{double(samples.size()), 0};
+  for (const int16_t sample : samples) sound.peak = std::max(sound.peak, std::abs(double(sample)));
+  return sound;
+}
+
+MATCHER_P(IsAlike, other, "") { return std::abs(arg.samples - other.samples) <= other.samples * 0.05 &&
+                                       std::abs(arg.peak - other.peak) <= other.peak * 0.1; }
+
+// A stop resets the audio and nothing else: the next utterance keeps the
+// voice and its settings, those set before the stop included.
+TEST_F(ServerProcessTest, AStopKeepsTheVoiceAndItsSettingsForTheNextUtterance) {
+  const auto mapping = platform::SharedMapping::open(MAPPING_NAME, 1);
+  ASSERT_TRUE(mapping);
+  const auto speak = [&] {
+    const qsizetype before = test::utterancesIn(wavFolder.path()).size();
+    writeMappedText(mapping->data(), mapping->size(), u"one two three four");
+    EXPECT_TRUE(platform::postMessage(server->address(), {MSG_SAY, 0, 0}));
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    QList<test::Utterance> spoken;
+    while ((spoken = test::utterancesIn(wavFolder.path())).size() <= before) {
+      if (std::chrono::steady_clock::now() > deadline) return Sound();
+      QThread::msleep(10);
+    }
+    return soundOf(samplesOf(spoken.back().wavPath));
+  };
+  const Sound first = speak();
+  ASSERT_GT(first.samples, 1000);
+  send(MSG_STOPSPEAKING);
+  EXPECT_THAT(speak(), IsAlike(first));
+
+  send(MSG_SETSPEED, 450);
+  send(MSG_STOPSPEAKING);
+  const Sound fast = speak();
+  EXPECT_LT(fast.samples, first.samples * 2 / 3);
+  send(MSG_STOPSPEAKING);
+  EXPECT_THAT(speak(), IsAlike(fast));
+
+  send(MSG_SETVOLUME, 0x20002000);
+  send(MSG_STOPSPEAKING);
+  const Sound quiet = speak();
+  EXPECT_NEAR(quiet.samples, fast.samples, fast.samples * 0.05);
+  EXPECT_LT(quiet.peak, fast.peak / 2);
+  send(MSG_STOPSPEAKING);
+  EXPECT_THAT(speak(), IsAlike(quiet));
 }
 
 TEST_F(ServerProcessTest, AnswersUnknownMessagesWithZeroAndGoesOn) {

@@ -124,6 +124,25 @@ TEST_F(WindowOutputStreamTest, LinesOfManyThreadsStayWhole) {
   EXPECT_EQ(shown().count(u'\n'), 800);
 }
 
+// A worker's line printed before the window's own thread prints, or clears,
+// stays before it.
+TEST_F(WindowOutputStreamTest, TextsOfEveryThreadShowInTheOrderTheyWerePrinted) {
+  const auto onWorker = [this](const QByteArray& line) {
+    QThread* worker = QThread::create([this, line] { stream.write(line); });
+    worker->start();
+    worker->wait();
+    delete worker;
+  };
+  onWorker("worker\n");
+  stream.getPrintStream()->println("main");
+  onWorker("worker again\n");
+  EXPECT_EQ(shown(), "worker\nmain\nworker again\n");
+  onWorker("before the clear\n");
+  stream.clear();
+  stream.getPrintStream()->println("after the clear");
+  EXPECT_EQ(shown(), "after the clear\n");
+}
+
 TEST_F(WindowOutputStreamTest, StandardStreamsGoThroughItWhenRedirected) {
   stream.setLogFileName(logFile);
   redirectStandardStreams(stream.getPrintStream(), stream.getPrintStream());

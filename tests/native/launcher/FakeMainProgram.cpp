@@ -1,6 +1,8 @@
 // Stands in for the main program in the launcher's tests, steered by its
 // environment (its arguments are what the tests look at):
 //   TAVU_FAKE_RECORD        file to write "<pid>\0<working folder>\0<arg>\0..." into
+//   TAVU_FAKE_SNAPSHOT      file to copy, as it is at the start, to the
+//                           record's name + ".snapshot"
 //   TAVU_FAKE_WINDOW_CLASS  show a window with this X11 class
 //   TAVU_FAKE_WINDOW_HIDDEN create that window but never map it
 //   TAVU_FAKE_SHOW_WHEN     show that window only once this file exists
@@ -24,6 +26,8 @@ int environmentNumber(const char* name) { return qEnvironmentVariableIntValue(na
 void record(int argc, char** argv) {
   const QString path = qEnvironmentVariable("TAVU_FAKE_RECORD");
   if (path.isEmpty()) return;
+  if (const QString snapshot = qEnvironmentVariable("TAVU_FAKE_SNAPSHOT"); !snapshot.isEmpty())
+    QFile::copy(snapshot, path + ".snapshot");
   QByteArray text = QByteArray::number(getpid()) + '\0' + QDir::currentPath().toLocal8Bit() + '\0';
   for (int i = 1; i < argc; ++i) text += QByteArray(argv[i]) + '\0';
   // Written whole under another name, so a reader never sees half of it.

@@ -126,7 +126,7 @@ class LauncherTest : public testing::Test {
     environment.insert("TAVU_FAKE_SERVER_RECORD", serverRecordPath());
   }
   ~LauncherTest() override {
-    for (const qint64 pid : {recordedPid(), foreign.processId()})
+    for (const qint64 pid : {recordedPid(), foreign.processId(), lateServer ? serverPid() : 0})
       if (pid > 0) kill(static_cast<pid_t>(pid), SIGKILL);
     launcher.kill();
     launcher.waitForFinished();
@@ -163,6 +163,19 @@ class LauncherTest : public testing::Test {
     return fields;
   }
   qint64 recordedPid() const { return record().value(0).toLongLong(); }
+  // The speech server's, as the launcher logged it.
+  static qint64 serverPid() { return log().section("process started(", 1).section(u')', 0, 0).toLongLong(nullptr, 16); }
+  // The fake speech server whose window appears after delayMs; the main
+  // program copies the server's record when it starts.
+  void layOutWithLateServer(int delayMs) {
+    layOut(false, true);
+    copyProgram(TAVU_FAKE_SPEECH_SERVER, lib() + "/zlt_speech_srv");
+    lateServer = true;
+    environment.insert("TAVU_FAKE_SERVER_DELAY_MS", QString::number(delayMs));
+    environment.insert("TAVU_FAKE_SNAPSHOT", serverRecordPath());
+    environment.insert("TAVU_FAKE_LIFETIME_MS", "0");
+  }
+  QByteArray serverRecordAtMainProgramStart() const { return test::readAll(recordPath() + ".snapshot"); }
   qint64 waitForMainProgram() const {
     EXPECT_TRUE(waitUntil([this] { return recordedPid() > 0; })) << "the main program did not start";
     return recordedPid();
@@ -181,6 +194,7 @@ class LauncherTest : public testing::Test {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   QProcess launcher;
   QProcess foreign;  // another program showing a window of the main frame's class
+  bool lateServer = false;  // the fake server runs until killed
 
  private:
   static void copyProgram(const QString& from, const QString& to) {
@@ -272,6 +286,26 @@ TEST_F(LauncherTest, ASpeechServerThatEndsAtOnceIsLoggedAndTheMainProgramRunsOn)
   EXPECT_EQ(launcher.state(), QProcess::Running);
   endMainProgram();
   expectEndsWithZero();
+}
+
+// A new server first closes the one left running: a main program started
+// meanwhile would find that one on its way out, or none, and go without
+// voices.
+TEST_F(LauncherTest, TheMainProgramStartsOnceItsSpeechServerAnswers) {
+  layOutWithLateServer(700);
+  start();
+  expectEndsWithZero();
+  EXPECT_EQ(serverRecordAtMainProgramStart(), "started with 0 arguments\nwindow\n");
+}
+
+TEST_F(LauncherTest, ASpeechServerThatNeverAnswersDelaysTheMainProgramOnlyForAWhile) {
+  layOutWithLateServer(600000);
+  start();
+  expectEndsWithZero();
+  EXPECT_EQ(serverRecordAtMainProgramStart(), "started with 0 arguments\n");
+  EXPECT_TRUE(log().contains("The speech server did not answer in time: TAVU starts without waiting\n"
+                             "execProcess( " + lib() + "/TavuViewerMain )\n"))
+      << log().toStdString();
 }
 
 TEST_F(LauncherTest, AMissingMainProgramEndsTheLauncherAtOnce) {
