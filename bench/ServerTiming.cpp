@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -42,7 +43,11 @@ void useFoldersOf(const QTemporaryDir& home) {
   setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
   setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QFile::setPermissions(home.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  QFile::setPermissions(home.path(), ownerOnly);
+  // Qt refuses a runtime folder that others may read.
+  QDir().mkpath(home.path() + "/runtime");
+  QFile::setPermissions(home.path() + "/runtime", ownerOnly);
 }
 
 std::unique_ptr<test::SpeechServerProcess> startServer(const QString& wavFolder) {
