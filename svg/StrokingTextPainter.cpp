@@ -195,7 +195,8 @@ Shaped shape(const QString& text, const TextStyle& style,
     result.carets.append(line.cursorToX(i) * scale);
   }
   result.carets.append(line.cursorToX(int(text.size()) + marks) * scale);
-  result.advance = line.naturalTextWidth() * scale;
+  // The pen moves by the advances alone, whatever ink overhangs the end.
+  result.advance = line.horizontalAdvance() * scale;
   return result;
 }
 

@@ -263,6 +263,18 @@ TEST(TextTest, LetterSpacingAfterTheLastLetterIsNotAnchored) {
   EXPECT_NEAR(spaced.width(), plain.width() + 10, 0.01);
 }
 
+// The pen moves by the glyphs' advances: ink reaching past the last one
+// (an oblique f, a final Arabic letter) does not move an end-anchored text.
+TEST(TextTest, InkPastTheLastAdvanceIsNotAnchored) {
+  for (const QByteArray& text : {QByteArray("ff"), ARABIC}) {
+    const auto built = build(svgDocument("<text id='t' x='100' y='50' font-size='40' font-style='italic' "
+                                         "text-anchor='end'>" + text + "</text>"));
+    double right = 0;
+    for (const QRectF& cell : textNode(built, "t")->characterCells(0, 2)) right = std::max(right, cell.right());
+    EXPECT_NEAR(right, 100, 0.01) << text.constData();
+  }
+}
+
 // A tspan's textLength spreads its own characters; those after it move along.
 TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
   const auto built = build(svgDocument(
