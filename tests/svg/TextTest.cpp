@@ -275,6 +275,25 @@ TEST(TextTest, InkPastTheLastAdvanceIsNotAnchored) {
   }
 }
 
+// A tspan that paints some letters of a word apart leaves the word shaped
+// whole: its letters join, and right-to-left ones keep their order drawn.
+TEST(TextTest, CharactersPaintedApartAreShapedTogether) {
+  const QByteArray split = "&#x645;&#x631;<tspan fill='red'>&#x62D;&#x628;</tspan>&#x627;";
+  const auto built = build(svgDocument("<text id='whole' x='10' y='50' font-size='20'>ab " + ARABIC + "</text>"
+                                       "<text id='split' x='10' y='80' font-size='20'>ab " + split + "</text>"));
+  const QRectF whole = *textNode(built, "whole")->geometryBounds();
+  const QRectF parts = *textNode(built, "split")->geometryBounds();
+  EXPECT_NEAR(parts.width(), whole.width(), 0.01);
+  // Runs: "ab" and the word's first two letters, the tspan's two, the last one.
+  QList<double> middles;
+  for (const TextRun& run : textNode(built, "split")->textRuns())
+    middles.append(run.layout().outline().boundingRect().center().x());
+  ASSERT_EQ(middles.size(), 3);
+  EXPECT_GT(middles[1], middles[2]) << "the tspan's letters stand right of the last one";
+  const QRectF first = textNode(built, "split")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_GT(first.right(), middles[1]) << "the word's first letters stand right of the tspan's";
+}
+
 // A tspan's textLength spreads its own characters; those after it move along.
 TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
   const auto built = build(svgDocument(
