@@ -294,6 +294,22 @@ TEST(TextTest, CharactersPaintedApartAreShapedTogether) {
   EXPECT_GT(first.right(), middles[1]) << "the word's first letters stand right of the tspan's";
 }
 
+// A stretch at or below normal takes the nearest narrower face of the
+// family before any wider one; narrower steps down from the parent's.
+TEST(TextTest, FontStretchTakesTheNearestNarrowerFace) {
+  auto width = [](const QByteArray& stretch) {
+    const auto built = build(svgDocument("<g font-stretch='" + stretch + "'><text id='t' y='50' font-size='20' "
+                                         "font-family='DejaVu Sans'>Stretched</text></g>"));
+    return textNode(built, "t")->geometryBounds()->width();
+  };
+  const double normal = width("normal"), condensed = width("semi-condensed");
+  ASSERT_LT(condensed, normal * 0.95) << "the family has a condensed face";
+  for (const QByteArray& stretch : {QByteArray("95%"), QByteArray("narrower"), QByteArray("50%")})
+    EXPECT_NEAR(width(stretch), condensed, 0.01) << stretch.constData();
+  EXPECT_NEAR(width("wider"), normal, 0.01);
+  EXPECT_NEAR(width("bogus"), normal, 0.01);
+}
+
 // A tspan's textLength spreads its own characters; those after it move along.
 TEST(TextTest, TextLengthOfATspanFitsItsCharacters) {
   const auto built = build(svgDocument(
