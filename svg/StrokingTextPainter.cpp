@@ -144,7 +144,7 @@ Shaped shape(const QString& text, const TextStyle& style,
   const double toReference = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
   layout.setFormats(letterSpacings(laidOut, marks, int(text.size()) + marks, style.letterSpacing * toReference));
   if (!layout.formats().isEmpty() && layout.formats().last().start + layout.formats().last().length == text.size() + marks)
-    result.trailingSpacing = style.letterSpacing;
+    result.trailingSpacing = style.letterSpacing - style.kerningSpacing;
   QTextOption option;
   option.setUseDesignMetrics(true);
   option.setTextDirection(style.direction);
@@ -313,7 +313,7 @@ void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, doubl
 // Styles whose characters shape alike: they differ in painting alone.
 bool shapeAlike(const TextStyle& a, const TextStyle& b) {
   return a.font == b.font && a.fontSize == b.fontSize && a.letterSpacing == b.letterSpacing &&
-         a.wordSpacing == b.wordSpacing && a.baselineShift == b.baselineShift &&
+         a.kerningSpacing == b.kerningSpacing && a.wordSpacing == b.wordSpacing && a.baselineShift == b.baselineShift &&
          a.baselineAlignment == b.baselineAlignment && a.direction == b.direction && a.bidiOverride == b.bidiOverride;
 }
 

@@ -206,7 +206,8 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
     const auto l = parseLength(style.value(QString::fromLatin1(name)));
     return l ? lengths.toUser(*l, Axis::X) : 0.0;
   };
-  text->letterSpacing = spacing("letter-spacing") + spacing("kerning");
+  text->kerningSpacing = spacing("kerning");
+  text->letterSpacing = spacing("letter-spacing") + text->kerningSpacing;
   text->wordSpacing = spacing("word-spacing");
   // A shift moves the characters of a tspan, tref or textPath from their
   // parent's baseline; on the text element itself it means nothing.

@@ -350,6 +350,17 @@ TEST(TextTest, AKerningLengthSpacesTheLetters) {
   EXPECT_NEAR(width("kerning='0'"), width("font-kerning='none'"), 0.01);
 }
 
+// Unlike letter spacing, a kerning length follows the last letter too: an
+// end-anchored text ends that far before its x.
+TEST(TextTest, AKerningLengthFollowsTheLastLetterToo) {
+  const auto built = build(svgDocument(
+      "<text id='kerned' x='100' y='50' font-size='20' text-anchor='end' kerning='10'>Tx</text>"
+      "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
+  const QRectF kerned = textNode(built, "kerned")->textRuns().front().layout().outline().boundingRect();
+  const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_NEAR(kerned.right(), plain.right() - 10, 0.01);
+}
+
 // Right-to-left characters spread from the chunk's left edge to its length
 // in the order drawn, apart from one another.
 TEST(TextTest, TextLengthSpreadsRightToLeftTextInTheOrderDrawn) {
