@@ -252,15 +252,22 @@ TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
   EXPECT_GT(width("hello " + ARABIC, "10"), width("hello " + ARABIC, "0") + 50);
 }
 
-// No letter spacing ends a line: an end-anchored text ends at its x.
+// No letter spacing ends a line: an end-anchored text ends at its x. A
+// kerning length follows the last letter too: the text ends that far before.
 TEST(TextTest, LetterSpacingAfterTheLastLetterIsNotAnchored) {
-  const auto built = build(svgDocument(
-      "<text id='spaced' x='100' y='50' font-size='20' text-anchor='end' letter-spacing='10'>Tx</text>"
-      "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
-  const QRectF spaced = textNode(built, "spaced")->textRuns().front().layout().outline().boundingRect();
-  const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
-  EXPECT_NEAR(spaced.right(), plain.right(), 0.01);
-  EXPECT_NEAR(spaced.width(), plain.width() + 10, 0.01);
+  const struct {
+    const char* spacing;
+    double rightEdgeMoves;
+  } cases[] = {{"letter-spacing='10'", 0}, {"kerning='10'", -10}};
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument(
+        QByteArray("<text id='spaced' x='100' y='50' font-size='20' text-anchor='end' ") + c.spacing + ">Tx</text>"
+        "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
+    const QRectF spaced = textNode(built, "spaced")->textRuns().front().layout().outline().boundingRect();
+    const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
+    EXPECT_NEAR(spaced.right(), plain.right() + c.rightEdgeMoves, 0.01) << c.spacing;
+    EXPECT_NEAR(spaced.width(), plain.width() + 10, 0.01) << c.spacing;
+  }
 }
 
 // The pen moves by the glyphs' advances: ink reaching past the last one
@@ -348,17 +355,6 @@ TEST(TextTest, AKerningLengthSpacesTheLetters) {
   };
   EXPECT_NEAR(width("kerning='10'"), width("kerning='0'") + 40, 0.01);
   EXPECT_NEAR(width("kerning='0'"), width("font-kerning='none'"), 0.01);
-}
-
-// Unlike letter spacing, a kerning length follows the last letter too: an
-// end-anchored text ends that far before its x.
-TEST(TextTest, AKerningLengthFollowsTheLastLetterToo) {
-  const auto built = build(svgDocument(
-      "<text id='kerned' x='100' y='50' font-size='20' text-anchor='end' kerning='10'>Tx</text>"
-      "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
-  const QRectF kerned = textNode(built, "kerned")->textRuns().front().layout().outline().boundingRect();
-  const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
-  EXPECT_NEAR(kerned.right(), plain.right() - 10, 0.01);
 }
 
 // Right-to-left characters spread from the chunk's left edge to its length
