@@ -1,5 +1,6 @@
 #include "svg/FontCache.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
@@ -18,6 +19,28 @@ qint16 tableValue(const QByteArray& table, int offset) {
 }
 
 }  // namespace
+
+QList<int> FontCache::faceWidths(const QString& family) {
+  static QHash<QString, QList<int>> known;
+  {
+    QMutexLocker lock(&mutex);
+    const auto found = known.constFind(family);
+    if (found != known.constEnd()) return *found;
+  }
+  constexpr int WIDTH_CLASS_AT = 6;  // in the OS/2 table
+  QList<int> widths;
+  for (const QString& style : QFontDatabase::styles(family)) {
+    const QByteArray os2 = QRawFont::fromFont(QFontDatabase::font(family, style, 12)).fontTable("OS/2");
+    const int widthClass = tableValue(os2, WIDTH_CLASS_AT);
+    const int width = widthClass >= 1 && widthClass <= 9 ? WIDTH_SCALE[widthClass - 1] : 100;
+    if (!widths.contains(width)) widths.append(width);
+  }
+  std::sort(widths.begin(), widths.end());
+  QMutexLocker lock(&mutex);
+  if (known.size() >= MAX_ENTRIES) known.clear();
+  known.insert(family, widths);
+  return widths;
+}
 
 QString FontCache::keyOf(const QRawFont& font) {
   return font.familyName() + u'|' + font.styleName() + u'|' + QString::number(font.weight()) + u'|' +

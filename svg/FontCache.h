@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPainterPath>
 #include <QRawFont>
+#include <array>
 
 namespace tavu::svg {
 
@@ -24,6 +25,11 @@ public:
   static Facts facts(const QFont& font);
   // The same for the font at any size, in that size's units.
   static Facts factsAtSize(const QFont& font, double size);
+  // The widths of the width classes 1 to 9 and of the stretch keywords, in
+  // percent of normal.
+  static constexpr std::array<int, 9> WIDTH_SCALE = {50, 62, 75, 87, 100, 112, 125, 150, 200};
+  // The widths of a family's faces, narrowest first.
+  static QList<int> faceWidths(const QString& family);
 };
 
 }  // namespace tavu::svg

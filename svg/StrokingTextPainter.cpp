@@ -29,6 +29,7 @@ struct Shaped {
   double central = 0;  // of the face of the first glyph, above the baseline
   double verticalAdvance = 0;  // of the first glyph, down a vertical line
   double trailingSpacing = 0;  // letter spacing after the last character
+  std::vector<Shaped> parts;   // cut as asked, each from its own left edge
 };
 
 // Characters that stand upright in a vertical line (ideographs, kana,
@@ -127,9 +128,11 @@ double verticalAdvance(const QRawFont& font, quint32 glyph) {
 }
 
 // Shapes a run with its baseline origin at (0, 0), in user units; glyphs
-// lying sideways in a vertical line are centred on it.
+// lying sideways in a vertical line are centred on it. Cut at more than one
+// end, it comes in parts too: shaped together, the letters of one word
+// join and the characters of each direction run in their order drawn.
 Shaped shape(const QString& text, const TextStyle& style,
-             AttributedText::Vertical sideways = AttributedText::Vertical::No) {
+             AttributedText::Vertical sideways = AttributedText::Vertical::No, const QList<int>& ends = {}) {
   Shaped result;
   const QFont font = referenceFont(style);
   // An override sets every character in the base direction: the text goes
@@ -141,7 +144,7 @@ Shaped shape(const QString& text, const TextStyle& style,
   const double toReference = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
   layout.setFormats(letterSpacings(laidOut, marks, int(text.size()) + marks, style.letterSpacing * toReference));
   if (!layout.formats().isEmpty() && layout.formats().last().start + layout.formats().last().length == text.size() + marks)
-    result.trailingSpacing = style.letterSpacing;
+    result.trailingSpacing = style.letterSpacing - style.kerningSpacing;
   QTextOption option;
   option.setUseDesignMetrics(true);
   option.setTextDirection(style.direction);
@@ -160,28 +163,31 @@ Shaped shape(const QString& text, const TextStyle& style,
   const double ascent = line.ascent();
   const QTransform toUser = QTransform::fromTranslate(0, -ascent) * QTransform::fromScale(scale, scale);
   result.glyphs.toUser = toUser;
-  for (const QGlyphRun& run : line.glyphRuns()) {
-    // Characters no installed font covers come in a run of a stand-in font
-    // with no outlines and no name (asking for it crashes): they are drawn
-    // as the missing glyph of the text's own font.
-    const bool covered = hasOutlines(run.rawFont());
-    const QRawFont raw = covered ? run.rawFont() : QRawFont::fromFont(font);
-    if (!hasOutlines(raw)) continue;
-    const auto indexes = run.glyphIndexes();
-    constexpr quint32 MISSING_GLYPH = 0;
-    if (result.glyphPositions.isEmpty() && !indexes.isEmpty()) {
-      result.central = sidewaysCentring(raw, AttributedText::Vertical::Central) * scale;
-      result.verticalAdvance = verticalAdvance(raw, covered ? indexes.front() : MISSING_GLYPH) * scale;
+  auto addGlyphs = [&](Shaped& into, const QList<QGlyphRun>& glyphRuns, double left) {
+    for (const QGlyphRun& run : glyphRuns) {
+      // Characters no installed font covers come in a run of a stand-in font
+      // with no outlines and no name (asking for it crashes): they are drawn
+      // as the missing glyph of the text's own font.
+      const bool covered = hasOutlines(run.rawFont());
+      const QRawFont raw = covered ? run.rawFont() : QRawFont::fromFont(font);
+      if (!hasOutlines(raw)) continue;
+      const auto indexes = run.glyphIndexes();
+      constexpr quint32 MISSING_GLYPH = 0;
+      if (into.glyphPositions.isEmpty() && !indexes.isEmpty()) {
+        into.central = sidewaysCentring(raw, AttributedText::Vertical::Central) * scale;
+        into.verticalAdvance = verticalAdvance(raw, covered ? indexes.front() : MISSING_GLYPH) * scale;
+      }
+      const QPointF centring(0, sidewaysCentring(raw, sideways));
+      const QString fontKey = FontCache::keyOf(raw);
+      const auto positions = run.positions();
+      for (qsizetype k = 0; k < indexes.size(); ++k) {
+        const QPointF at = positions[k] + centring;
+        into.glyphs.add(FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH), at);
+        into.glyphPositions.append(toUser.map(at) - QPointF(left, 0));
+      }
     }
-    const QPointF centring(0, sidewaysCentring(raw, sideways));
-    const QString fontKey = FontCache::keyOf(raw);
-    const auto positions = run.positions();
-    for (qsizetype k = 0; k < indexes.size(); ++k) {
-      const QPointF at = positions[k] + centring;
-      result.glyphs.add(FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH), at);
-      result.glyphPositions.append(toUser.map(at));
-    }
-  }
+  };
+  addGlyphs(result, line.glyphRuns(), 0);
   const FontCache::Facts metrics = FontCache::facts(font);
   const double top = -metrics.ascent * scale, height = (metrics.ascent + metrics.descent) * scale;
   for (int i = marks; i < text.size() + marks; ++i) {
@@ -195,7 +201,26 @@ Shaped shape(const QString& text, const TextStyle& style,
     result.carets.append(line.cursorToX(i) * scale);
   }
   result.carets.append(line.cursorToX(int(text.size()) + marks) * scale);
-  result.advance = line.naturalTextWidth() * scale;
+  // The pen moves by the advances alone, whatever ink overhangs the end.
+  result.advance = line.horizontalAdvance() * scale;
+  if (ends.size() < 2) return result;
+  int from = 0;
+  for (const int to : ends) {
+    Shaped part;
+    double left = std::numeric_limits<double>::max(), right = std::numeric_limits<double>::lowest();
+    for (int i = from; i < to; ++i) {
+      left = std::min(left, result.cells[i].left());
+      right = std::max(right, result.cells[i].right());
+    }
+    part.glyphs.toUser = toUser * QTransform::fromTranslate(-left, 0);
+    addGlyphs(part, line.glyphRuns(from + marks, to - from), left);
+    for (int i = from; i < to; ++i) part.cells.append(result.cells[i].translated(-left, 0));
+    for (int i = from; i <= to; ++i) part.carets.append(result.carets[i] - left);
+    part.advance = right - left;
+    if (to == text.size()) part.trailingSpacing = result.trailingSpacing;
+    result.parts.push_back(std::move(part));
+    from = to;
+  }
   return result;
 }
 
@@ -285,7 +310,23 @@ void fitLength(const AttributedText& text, std::vector<PendingRun>& chunk, doubl
   }
 }
 
-// Characters shaped together: one style, up to the next absolute position.
+// Styles whose characters shape alike: they differ in painting alone.
+bool shapeAlike(const TextStyle& a, const TextStyle& b) {
+  return a.font == b.font && a.fontSize == b.fontSize && a.letterSpacing == b.letterSpacing &&
+         a.kerningSpacing == b.kerningSpacing && a.wordSpacing == b.wordSpacing && a.baselineShift == b.baselineShift &&
+         a.baselineAlignment == b.baselineAlignment && a.direction == b.direction && a.bidiOverride == b.bidiOverride;
+}
+
+// Whether the characters at i and j go to one layout: of one style, or, off
+// paths and in horizontal lines, of styles that shape alike.
+bool shapedTogether(const AttributedText& text, int i, int j) {
+  if (text.styleIndex[i] == text.styleIndex[j]) return true;
+  return text.pathIndex[i] == AttributedText::NO_PATH && !text.isVertical() &&
+         shapeAlike(*text.styles[text.styleIndex[i]], *text.styles[text.styleIndex[j]]);
+}
+
+// Characters shaped together: styles that shape alike, up to the next
+// absolute position.
 // Long stretches are cut, after a blank where there is one: laying out
 // costs more than linear time in the length.
 constexpr int MAX_STRETCH = 256;
@@ -294,7 +335,7 @@ int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
   int end = start + 1;
   while (end < n && end - start < MAX_STRETCH && !text.positions[end].x && !text.positions[end].y &&
-         text.styleIndex[end] == text.styleIndex[start] && text.pathIndex[end] == text.pathIndex[start] &&
+         shapedTogether(text, start, end) && text.pathIndex[end] == text.pathIndex[start] &&
          (!text.isVertical() || text.text[end].isLowSurrogate() ||
           standsUpright(text, end) == standsUpright(text, start)))
     ++end;
@@ -306,8 +347,8 @@ int shapingEnd(const AttributedText& text, int start) {
   return end;
 }
 
-// Characters of one run: up to the next relative shift or rotation. A text
-// fitted to a length places each character itself.
+// Characters of one run: of one style, up to the next relative shift or
+// rotation. A text fitted to a length places each character itself.
 int runEnd(const AttributedText& text, int start, int limit) {
   const auto& first = text.positions[start];
   const bool rotated = first.rotate && *first.rotate != 0;
@@ -316,7 +357,8 @@ int runEnd(const AttributedText& text, int start, int limit) {
   if (rotated || fitsLength(text)) return end;
   while (end < limit) {
     const auto& p = text.positions[end];
-    if (p.dx != 0 || p.dy != 0 || (p.rotate && *p.rotate != 0)) break;
+    if (p.dx != 0 || p.dy != 0 || (p.rotate && *p.rotate != 0) || text.styleIndex[end] != text.styleIndex[start])
+      break;
     ++end;
   }
   return end;
@@ -487,7 +529,10 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
     // Shaping the whole stretch keeps kerning across the runs it splits into.
     const int end = shapingEnd(text, start);
     const auto style = text.styles[text.styleIndex[start]];
-    const Shaped stretch = shape(text.text.mid(start, end - start), *style, text.vertical);
+    QList<int> runEnds;  // of the runs the stretch splits into, within it
+    for (int begin = start; begin < end; begin = start + runEnds.last())
+      runEnds.append(runEnd(text, begin, end) - start);
+    const Shaped stretch = shape(text.text.mid(start, end - start), *style, text.vertical, runEnds);
     const int path = text.pathIndex[start];
     if (path != AttributedText::NO_PATH) {
       if (path != currentPath) {
@@ -512,12 +557,12 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
       continue;
     }
     QPointF shift;
-    for (int begin = start; begin < end;) {
+    for (int begin = start, part = 0; begin < end; ++part) {
       const auto& at = text.positions[begin];
       shift += QPointF(at.dx, at.dy);
-      const int stop = runEnd(text, begin, end);
+      const int stop = start + runEnds[part];
       PendingRun pending;
-      pending.style = style;
+      pending.style = text.styles[text.styleIndex[begin]];
       pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
       // The run's left edge within the stretch: the leftmost of its
@@ -528,7 +573,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
       pending.origin = pen + shift + QPointF(left, 0);
       pending.rotate = at.rotate.value_or(0);
       pending.vertical = text.isVertical();
-      pending.shaped = entire ? stretch : shape(pending.text, *style, text.vertical);
+      pending.shaped = entire ? stretch : stretch.parts[part];
       chunk.push_back(std::move(pending));
       begin = stop;
     }

@@ -33,13 +33,57 @@ QStringList fontFamilies(const QString& value) {
   return families;
 }
 
-int stretchPercent(const QString& value) {
-  static const QHash<QString, int> stretches = {
-      {"ultra-condensed", 50}, {"extra-condensed", 62}, {"condensed", 75}, {"semi-condensed", 87},
-      {"normal", 100}, {"semi-expanded", 112}, {"expanded", 125}, {"extra-expanded", 150},
-      {"ultra-expanded", 200}};
-  if (value.endsWith(u'%')) return int(value.chopped(1).toDouble());
-  return stretches.value(value, 100);
+// A font-stretch value in percent of normal, from its parent's: narrower
+// and wider step along the keyword scale. None for an invalid value.
+std::optional<int> stretchPercent(const QString& value, int parent) {
+  static const QStringList keywords = {"ultra-condensed", "extra-condensed", "condensed",
+                                       "semi-condensed",  "normal",          "semi-expanded",
+                                       "expanded",        "extra-expanded",  "ultra-expanded"};
+  const auto& scale = FontCache::WIDTH_SCALE;
+  if (value == u"narrower") {
+    const auto narrower = std::find_if(scale.rbegin(), scale.rend(), [&](int w) { return w < parent; });
+    return narrower != scale.rend() ? *narrower : scale.front();
+  }
+  if (value == u"wider") {
+    const auto wider = std::find_if(scale.begin(), scale.end(), [&](int w) { return w > parent; });
+    return wider != scale.end() ? *wider : scale.back();
+  }
+  if (value.endsWith(u'%')) {
+    bool ok = false;
+    const double percent = value.chopped(1).toDouble(&ok);
+    return ok && percent > 0 ? std::optional<int>(int(percent)) : std::nullopt;
+  }
+  const qsizetype keyword = keywords.indexOf(value);
+  return keyword >= 0 ? std::optional<int>(scale[keyword]) : std::nullopt;
+}
+
+// The stretch of an element, resolved from the outermost ancestor in, since
+// it may be relative.
+int resolvedStretch(const Style& style) {
+  QList<const Style*> chain;
+  for (const Style* s = &style; s; s = s->parent())
+    if (s->isSpecified(QStringLiteral("font-stretch"))) chain.prepend(s);
+  int stretch = 100;
+  for (const Style* s : chain)
+    stretch = stretchPercent(s->own(QStringLiteral("font-stretch")).trimmed(), stretch).value_or(stretch);
+  return stretch;
+}
+
+// The width of the face font matching takes for a wanted one: at or below
+// normal the nearest narrower face first, then the nearest wider; above
+// normal the other way round.
+int matchedStretch(const QStringList& families, int wanted) {
+  for (const QString& family : families) {
+    const QList<int> widths = FontCache::faceWidths(family);
+    if (widths.isEmpty()) continue;
+    if (wanted <= 100) {
+      const auto below = std::find_if(widths.rbegin(), widths.rend(), [&](int w) { return w <= wanted; });
+      return below != widths.rend() ? *below : widths.front();
+    }
+    const auto above = std::find_if(widths.begin(), widths.end(), [&](int w) { return w >= wanted; });
+    return above != widths.end() ? *above : widths.back();
+  }
+  return wanted;
 }
 
 // Code point starts within [begin, end).
@@ -138,7 +182,7 @@ QFont TextBuilder::font(const Style& style) const {
   font.setWeight(QFont::Weight(int(w)));
   const QString slant = style.value(QStringLiteral("font-style"));
   font.setStyle(slant == u"italic" ? QFont::StyleItalic : slant == u"oblique" ? QFont::StyleOblique : QFont::StyleNormal);
-  font.setStretch(stretchPercent(style.value(QStringLiteral("font-stretch"))));
+  font.setStretch(matchedStretch(families, resolvedStretch(style)));
   font.setCapitalization(style.value(QStringLiteral("font-variant")) == u"small-caps" ? QFont::SmallCaps
                                                                                       : QFont::MixedCase);
   // A kerning length spaces the letters instead of the font's pairs.
@@ -162,7 +206,8 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
     const auto l = parseLength(style.value(QString::fromLatin1(name)));
     return l ? lengths.toUser(*l, Axis::X) : 0.0;
   };
-  text->letterSpacing = spacing("letter-spacing") + spacing("kerning");
+  text->kerningSpacing = spacing("kerning");
+  text->letterSpacing = spacing("letter-spacing") + text->kerningSpacing;
   text->wordSpacing = spacing("word-spacing");
   // A shift moves the characters of a tspan, tref or textPath from their
   // parent's baseline; on the text element itself it means nothing.

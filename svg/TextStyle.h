@@ -37,6 +37,7 @@ struct TextStyle {
   QFont font;  // family, weight, style, stretch, variant, kerning; size below
   double fontSize = 12;
   double letterSpacing = 0;
+  double kerningSpacing = 0;  // the part of letterSpacing a kerning length gives: the last letter takes it too
   double wordSpacing = 0;
   double baselineShift = 0;  // user units, positive upward
   double baselineAlignment = 0;  // from dominant- and alignment-baseline, positive upward

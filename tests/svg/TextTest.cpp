@@ -252,15 +252,69 @@ TEST(TextTest, LetterSpacingLeavesCursiveScriptsJoined) {
   EXPECT_GT(width("hello " + ARABIC, "10"), width("hello " + ARABIC, "0") + 50);
 }
 
-// No letter spacing ends a line: an end-anchored text ends at its x.
+// No letter spacing ends a line: an end-anchored text ends at its x. A
+// kerning length follows the last letter too: the text ends that far before.
 TEST(TextTest, LetterSpacingAfterTheLastLetterIsNotAnchored) {
-  const auto built = build(svgDocument(
-      "<text id='spaced' x='100' y='50' font-size='20' text-anchor='end' letter-spacing='10'>Tx</text>"
-      "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
-  const QRectF spaced = textNode(built, "spaced")->textRuns().front().layout().outline().boundingRect();
-  const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
-  EXPECT_NEAR(spaced.right(), plain.right(), 0.01);
-  EXPECT_NEAR(spaced.width(), plain.width() + 10, 0.01);
+  const struct {
+    const char* spacing;
+    double rightEdgeMoves;
+  } cases[] = {{"letter-spacing='10'", 0}, {"kerning='10'", -10}};
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument(
+        QByteArray("<text id='spaced' x='100' y='50' font-size='20' text-anchor='end' ") + c.spacing + ">Tx</text>"
+        "<text id='plain' x='100' y='80' font-size='20' text-anchor='end'>Tx</text>"));
+    const QRectF spaced = textNode(built, "spaced")->textRuns().front().layout().outline().boundingRect();
+    const QRectF plain = textNode(built, "plain")->textRuns().front().layout().outline().boundingRect();
+    EXPECT_NEAR(spaced.right(), plain.right() + c.rightEdgeMoves, 0.01) << c.spacing;
+    EXPECT_NEAR(spaced.width(), plain.width() + 10, 0.01) << c.spacing;
+  }
+}
+
+// The pen moves by the glyphs' advances: ink reaching past the last one
+// (an oblique f, a final Arabic letter) does not move an end-anchored text.
+TEST(TextTest, InkPastTheLastAdvanceIsNotAnchored) {
+  for (const QByteArray& text : {QByteArray("ff"), ARABIC}) {
+    const auto built = build(svgDocument("<text id='t' x='100' y='50' font-size='40' font-style='italic' "
+                                         "text-anchor='end'>" + text + "</text>"));
+    double right = 0;
+    for (const QRectF& cell : textNode(built, "t")->characterCells(0, 2)) right = std::max(right, cell.right());
+    EXPECT_NEAR(right, 100, 0.01) << text.constData();
+  }
+}
+
+// A tspan that paints some letters of a word apart leaves the word shaped
+// whole: its letters join, and right-to-left ones keep their order drawn.
+TEST(TextTest, CharactersPaintedApartAreShapedTogether) {
+  const QByteArray split = "&#x645;&#x631;<tspan fill='red'>&#x62D;&#x628;</tspan>&#x627;";
+  const auto built = build(svgDocument("<text id='whole' x='10' y='50' font-size='20'>ab " + ARABIC + "</text>"
+                                       "<text id='split' x='10' y='80' font-size='20'>ab " + split + "</text>"));
+  const QRectF whole = *textNode(built, "whole")->geometryBounds();
+  const QRectF parts = *textNode(built, "split")->geometryBounds();
+  EXPECT_NEAR(parts.width(), whole.width(), 0.01);
+  // Runs: "ab" and the word's first two letters, the tspan's two, the last one.
+  QList<double> middles;
+  for (const TextRun& run : textNode(built, "split")->textRuns())
+    middles.append(run.layout().outline().boundingRect().center().x());
+  ASSERT_EQ(middles.size(), 3);
+  EXPECT_GT(middles[1], middles[2]) << "the tspan's letters stand right of the last one";
+  const QRectF first = textNode(built, "split")->textRuns().front().layout().outline().boundingRect();
+  EXPECT_GT(first.right(), middles[1]) << "the word's first letters stand right of the tspan's";
+}
+
+// A stretch at or below normal takes the nearest narrower face of the
+// family before any wider one; narrower steps down from the parent's.
+TEST(TextTest, FontStretchTakesTheNearestNarrowerFace) {
+  auto width = [](const QByteArray& stretch) {
+    const auto built = build(svgDocument("<g font-stretch='" + stretch + "'><text id='t' y='50' font-size='20' "
+                                         "font-family='DejaVu Sans'>Stretched</text></g>"));
+    return textNode(built, "t")->geometryBounds()->width();
+  };
+  const double normal = width("normal"), condensed = width("semi-condensed");
+  ASSERT_LT(condensed, normal * 0.95) << "the family has a condensed face";
+  for (const QByteArray& stretch : {QByteArray("95%"), QByteArray("narrower"), QByteArray("50%")})
+    EXPECT_NEAR(width(stretch), condensed, 0.01) << stretch.constData();
+  EXPECT_NEAR(width("wider"), normal, 0.01);
+  EXPECT_NEAR(width("bogus"), normal, 0.01);
 }
 
 // A tspan's textLength spreads its own characters; those after it move along.
