@@ -29,6 +29,7 @@ struct AttributedText {
   struct TextPath {
     QPainterPath path;
     double startOffset = 0;
+    QList<int> ellipticalArcCurves;  // as the path data has them
   };
   QList<int> pathIndex;
   QList<TextPath> paths;

@@ -127,9 +127,11 @@ void PathBuilder::arcTo(double rx, double ry, double angle, bool large, bool swe
   const QPointF from = current_;
   const QPointF startDir = derivative(theta1) * (delta < 0 ? -1 : 1);
   double t = theta1;
+  const bool elliptical = std::abs(rx - ry) > 1e-9 * std::max(rx, ry);
   for (int i = 0; i < pieces; ++i) {
     const double t2 = t + step;
     const QPointF a = point(t), b = i + 1 == pieces ? p : point(t2);
+    if (elliptical) data.ellipticalArcCurves.append(data.path.elementCount());
     data.path.cubicTo(a + derivative(t) * k, b - derivative(t2) * k, b);
     t = t2;
   }

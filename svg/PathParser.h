@@ -22,6 +22,9 @@ struct PathData {
   QPainterPath path;
   QList<PathSegment> segments;
   bool complete = true;  // false when an error cut the data short
+  // Where the curves of arcs of ellipses that are not circles begin, as
+  // element indexes of the path.
+  QList<int> ellipticalArcCurves;
 };
 
 // Parses SVG path data. On an error the path holds everything before the

@@ -9,6 +9,8 @@
 #include <QTextCharFormat>
 #include <QTextLayout>
 #include <QtEndian>
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -379,20 +381,26 @@ void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, dou
   chunk.clear();
 }
 
-// Distances along a path, measured on a fine polyline of it.
+// Distances along a path, each segment's measured on a fine polyline of
+// it. Within a curve a distance goes to the polyline's point at it or, on
+// a parametric measure, to the curve's parameter in proportion to it; the
+// curves of arcs of ellipses are always measured by distance.
 class PathMeasure {
 public:
-  explicit PathMeasure(const QPainterPath& path) {
-    // Flattened at a hundred times the size, so that curves stay smooth.
-    const QTransform up = QTransform::fromScale(100, 100), down = QTransform::fromScale(0.01, 0.01);
-    for (const QPolygonF& polygon : up.map(path).toSubpathPolygons()) {
-      for (qsizetype i = 0; i + 1 < polygon.size(); ++i) {
-        const QPointF a = down.map(polygon[i]), b = down.map(polygon[i + 1]);
-        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
-        if (length <= 0) continue;
-        segments_.append({a, b, total_, length});
-        total_ += length;
+  PathMeasure(const AttributedText::TextPath& textPath, bool parametric) {
+    const QPainterPath& path = textPath.path;
+    const QList<int>& arcs = textPath.ellipticalArcCurves;  // in order
+    QPointF last;
+    for (int i = 0; i < path.elementCount(); ++i) {
+      const QPainterPath::Element e = path.elementAt(i);
+      if (e.isCurveTo() && i + 2 < path.elementCount()) {
+        add({last, e, path.elementAt(i + 1), path.elementAt(i + 2)},
+            parametric && !std::binary_search(arcs.cbegin(), arcs.cend(), i));
+        i += 2;
+      } else if (e.isLineTo()) {
+        add({last, last, e, e}, false, false);
       }
+      last = path.elementAt(i);
     }
   }
   double length() const { return total_; }
@@ -400,19 +408,59 @@ public:
   std::pair<QPointF, double> at(double distance) const {
     for (const Segment& s : segments_) {
       if (distance <= s.start + s.length || &s == &segments_.last()) {
-        const double f = std::clamp((distance - s.start) / s.length, 0.0, 1.0);
-        const QPointF d = s.b - s.a;
-        return {s.a + d * f, std::atan2(d.y(), d.x()) * 180 / M_PI};
+        const double within = std::clamp(distance - s.start, 0.0, s.length);
+        if (s.parametric) return {pointOf(s.p, within / s.length), angleOf(direction(s.p, within / s.length))};
+        // The polyline's piece that holds the distance.
+        qsizetype k = 1;
+        while (k + 1 < s.polyline.size() && s.lengths[k] < within) ++k;
+        const QPointF a = s.polyline[k - 1], b = s.polyline[k];
+        const double piece = s.lengths[k] - s.lengths[k - 1];
+        return {a + (b - a) * (piece > 0 ? (within - s.lengths[k - 1]) / piece : 0), angleOf(b - a)};
       }
     }
     return {};
   }
 
 private:
+  using Controls = std::array<QPointF, 4>;
   struct Segment {
-    QPointF a, b;
+    Controls p;
+    bool parametric;
+    QPolygonF polyline;
+    QList<double> lengths;  // along the polyline up to each of its points
     double start, length;
   };
+
+  static double angleOf(QPointF d) { return std::atan2(d.y(), d.x()) * 180 / M_PI; }
+  static QPointF pointOf(const Controls& p, double t) {
+    const double u = 1 - t;
+    return p[0] * (u * u * u) + p[1] * (3 * u * u * t) + p[2] * (3 * u * t * t) + p[3] * (t * t * t);
+  }
+  // The tangent at t; where it vanishes (a control point on an end), the
+  // direction towards the next distinct point.
+  static QPointF direction(const Controls& p, double t) {
+    const double u = 1 - t;
+    const QPointF d = (p[1] - p[0]) * (3 * u * u) + (p[2] - p[1]) * (6 * u * t) + (p[3] - p[2]) * (3 * t * t);
+    if (QPointF::dotProduct(d, d) > 1e-18) return d;
+    return t < 0.5 ? (p[2] != p[0] ? p[2] - p[0] : p[3] - p[0]) : (p[3] != p[1] ? p[3] - p[1] : p[3] - p[0]);
+  }
+
+  void add(const Controls& p, bool parametric, bool curve = true) {
+    QPolygonF polyline{p[0], p[3]};
+    if (curve) {
+      // Flattened at a hundred times the size, so that curves stay smooth.
+      QPainterPath piece(p[0] * 100);
+      piece.cubicTo(p[1] * 100, p[2] * 100, p[3] * 100);
+      polyline = QTransform::fromScale(0.01, 0.01).map(piece.toSubpathPolygons().value(0));
+    }
+    QList<double> lengths{0};
+    for (qsizetype k = 1; k < polyline.size(); ++k)
+      lengths.append(lengths.last() + QLineF(polyline[k - 1], polyline[k]).length());
+    if (polyline.size() < 2 || lengths.last() <= 0) return;
+    segments_.append({p, parametric, polyline, lengths, total_, lengths.last()});
+    total_ += lengths.last();
+  }
+
   QList<Segment> segments_;
   double total_ = 0;
 };
@@ -421,10 +469,8 @@ private:
 // under its middle, turned along it; characters off the path are not drawn.
 // Answers the point where the stretch ends, where text after the path goes on.
 QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped& whole,
-                 const std::shared_ptr<const TextStyle>& style, const QPainterPath& path, double& along,
+                 const std::shared_ptr<const TextStyle>& style, const AttributedText::TextPath& path, double& along,
                  std::vector<TextRun>& runs) {
-  const PathMeasure measure(path);
-  const double length = measure.length();
   // A textLength of exactly these characters spreads, or stretches, them
   // along the path.
   double stretch = 1, gap = 0, advance = whole.advance;
@@ -435,6 +481,11 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
     else if (end - start > 1) gap = (fit->length - whole.advance) / (end - start - 1);
     advance = fit->length;
   }
+  // Text on a curve stands where the reference drawings put it: at the
+  // curve's parameter when its glyphs sit on the path as shaped, at the
+  // distance when they are stretched or their baseline shifted.
+  const PathMeasure measure(path, stretch == 1 && style->baselineShift == 0 && style->baselineAlignment == 0);
+  const double length = measure.length();
   double shiftX = 0, shiftY = 0;
   for (int begin = start; begin < end;) {
     const auto& at = text.positions[begin];
@@ -544,7 +595,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
           alongPath -= style->anchor == TextAnchor::Middle ? stretch.advance / 2 : stretch.advance;
       }
       if (path >= 0) {
-        pen = placeOnPath(text, start, end, stretch, style, text.paths[path].path, alongPath, runs);
+        pen = placeOnPath(text, start, end, stretch, style, text.paths[path], alongPath, runs);
         chunkStart = pen.x();
       }
       start = end;

@@ -317,7 +317,7 @@ int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, A
   if (!target.isNull() && !textPath.hasAttribute(QStringLiteral("path"))) {
     if (const auto transform = parseTransform(target.attribute(QStringLiteral("transform")))) path = transform->map(path);
   }
-  AttributedText::TextPath entry{path, 0};
+  AttributedText::TextPath entry{path, 0, data->ellipticalArcCurves};
   if (const auto offset = parseLength(textPath.attribute(QStringLiteral("startOffset")))) {
     entry.startOffset = offset->unit == LengthUnit::Percent ? path.length() * offset->value / 100
                                                              : session_.lengthContext(style).toUser(*offset, Axis::X);

@@ -175,6 +175,31 @@ TEST(TextTest, DecorationTurnsWithItsGlyphs) {
   EXPECT_GT(line.height(), line.width() * 3);
 }
 
+// On a curve a character stands at the curve's parameter in proportion to
+// the distance of its middle; with its baseline shifted, at the distance
+// itself.
+// The curve goes along y = 50 at x = 200 t^3; the character's middle is 100
+// along it.
+TEST(TextTest, CharactersOnACurveStandAtItsParameter) {
+  const struct {
+    const char* path;
+    const char* shift;
+    double centre;
+  } cases[] = {
+      {"M 0 50 C 0 50 0 50 200 50", "0", 25},
+      {"M 0 50 C 0 50 0 50 200 50", "3", 100},
+      {"M 0 50 L 200 50", "0", 100},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<path id='p' d='" + QByteArray(c.path) +
+                                         "'/><text id='t' font-size='10' text-anchor='middle'>"
+                                         "<textPath href='#p' startOffset='100' baseline-shift='" +
+                                         QByteArray(c.shift) + "'>x</textPath></text>"));
+    EXPECT_NEAR(textNode(built, "t")->geometryBounds()->center().x(), c.centre, 0.5)
+        << c.path << " shift " << c.shift;
+  }
+}
+
 // The text element's x is a distance along the path; a textPath has no x
 // of its own.
 TEST(TextTest, AnXOfTheTextIsADistanceAlongThePath) {

@@ -123,6 +123,24 @@ TEST(PathParserTest, DrawsUpToTheFirstError) {
   EXPECT_EQ(compact.path.elementAt(1), QPointF(10.5, 4.5));
 }
 
+// Text on a path measures the curves of ellipses by distance: the data
+// tells which curves they are.
+TEST(PathParserTest, MarksTheCurvesOfEllipticalArcs) {
+  const struct {
+    const char16_t* data;
+    QList<int> curves;
+  } cases[] = {
+      {u"M 0 50 A 100 50 0 0 1 200 50", {1, 4}},  // half an ellipse: two quarter curves
+      {u"M 0 50 L 10 50 A 50 50 0 0 1 110 50", {}},  // a circle's arc
+      {u"M 0 50 C 0 0 100 0 100 50", {}},
+  };
+  for (const auto& c : cases) {
+    const PathData data = parsePathData(c.data);
+    EXPECT_EQ(data.ellipticalArcCurves, c.curves) << QString::fromUtf16(c.data).toStdString();
+    for (int at : data.ellipticalArcCurves) EXPECT_TRUE(data.path.elementAt(at).isCurveTo());
+  }
+}
+
 TEST(PathParserTest, AbsurdNumbersEndThePath) {
   const PathData data = parsePathData(u"M 0 0 L 1e300 5 L 10 10");
   EXPECT_FALSE(data.complete);
