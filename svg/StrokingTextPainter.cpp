@@ -547,15 +547,6 @@ void StrokingTextPainter::paint(const TextNode& node, QPainter& painter) const {
   paintDecorations(runs, painter, TextDecoration::LineThrough);
 }
 
-namespace {
-QRectF objectBoxOf(const std::vector<TextRun>& runs) {
-  QRectF box;
-  for (const TextRun& run : runs)
-    if (const auto b = run.layout().bounds()) box = box.isNull() ? *b : box.united(*b);
-  return box;
-}
-}  // namespace
-
 void StrokingTextPainter::paintShape(QPainter& painter, const QPainterPath& shape,
                                      const TextPaint& paint, const QRectF& objectBox) {
   auto fill = [&] {
@@ -578,7 +569,7 @@ void StrokingTextPainter::paintShape(QPainter& painter, const QPainterPath& shap
 }
 
 void StrokingTextPainter::paintTextRuns(const std::vector<TextRun>& runs, QPainter& painter) const {
-  const QRectF box = objectBoxOf(runs);
+  const QRectF box = objectBoundingBox(runs).value_or(QRectF());
   for (const TextRun& run : runs) {
     if (!run.style().visible) continue;
     // Glyphs are filled by their own winding, whatever fill-rule says.
@@ -588,7 +579,7 @@ void StrokingTextPainter::paintTextRuns(const std::vector<TextRun>& runs, QPaint
 
 void StrokingTextPainter::paintDecorations(const std::vector<TextRun>& runs, QPainter& painter,
                                            TextDecoration kind) const {
-  const QRectF box = objectBoxOf(runs);
+  const QRectF box = objectBoundingBox(runs).value_or(QRectF());
   for (const TextRun& run : runs) {
     const auto& decoration = run.style().decoration(kind);
     const auto line = run.layout().decoration(kind);
