@@ -78,7 +78,7 @@ std::optional<QByteArray> readLocalFile(const QString& path, QString* error) {
 // space is kept: between two tspans it is a character of the text.
 QString buildDom(const QByteArray& bytes, DomDocument& document) {
   if (const QString refusal = refusalBeforeReading(bytes); !refusal.isEmpty()) return refusal;
-  QXmlStreamReader reader(bytes);
+  QXmlStreamReader reader(withMarkupEntitiesExpanded(bytes));
   DomNode current = document;  // the open element, or the document outside the root
   int depth = 0, elements = 0;
   qint64 characters = 0;  // of text and attribute values, as the DOM holds them

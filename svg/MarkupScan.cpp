@@ -258,4 +258,79 @@ private:
 
 QString refusalBeforeReading(const QByteArray& bytes) { return MarkupScan(bytes).refusal(); }
 
+namespace {
+
+// Copies content, replacing references outside tags to the internal
+// entities whose values hold markup or further references; comments, CDATA
+// sections, processing instructions and the DOCTYPE stay as they are.
+class MarkupExpansion {
+public:
+  explicit MarkupExpansion(const QByteArray& document) {
+    QXmlStreamReader reader(document);
+    while (!reader.atEnd() && reader.readNext() != QXmlStreamReader::StartElement) {
+      if (reader.tokenType() != QXmlStreamReader::DTD) continue;
+      for (const auto& entity : reader.entityDeclarations()) {
+        const QByteArray name = entity.name().toUtf8();
+        const bool internal = entity.systemId().isEmpty() && entity.publicId().isEmpty();
+        const bool markup = entity.value().contains(u'<') || entity.value().contains(u'&');
+        if (internal && markup && !values_.contains(name))  // the first declaration binds
+          values_.insert(name, entity.value().toUtf8());
+      }
+      break;
+    }
+  }
+
+  bool needed() const { return !values_.isEmpty(); }
+
+  void append(const char* p, const char* end, QByteArray& out, int depth) {
+    char quote = 0;
+    bool inTag = false;
+    while (p < end) {
+      const char* from = p;
+      if (inTag) {
+        if (quote) quote = *p == quote ? 0 : quote;
+        else if (*p == '"' || *p == '\'') quote = *p;
+        else inTag = *p != '>';
+        out.append(*p++);
+        continue;
+      }
+      if (*p == '<') {
+        const char* skipTo = endOfSkipped(p, end);
+        if (!skipTo && QByteArrayView(p, end).startsWith("<!DOCTYPE")) skipTo = scanDoctype(p, end).end;
+        if (skipTo) {
+          out.append(from, skipTo - from);
+          p = skipTo;
+          continue;
+        }
+        inTag = true;
+        out.append(*p++);
+        continue;
+      }
+      const auto reference = *p == '&' ? referenceAt(p, end) : std::nullopt;
+      const QByteArray name = reference ? QByteArray::fromRawData(reference->name.data(), reference->name.size())
+                                        : QByteArray();
+      const auto value = reference ? values_.constFind(name) : values_.constEnd();
+      if (value == values_.constEnd() || depth >= MAX_ENTITY_DEPTH) {
+        out.append(*p++);
+        continue;
+      }
+      append(value->constBegin(), value->constEnd(), out, depth + 1);
+      p = reference->end;
+    }
+  }
+
+private:
+  QHash<QByteArray, QByteArray> values_;
+};
+
+}  // namespace
+
+QByteArray withMarkupEntitiesExpanded(const QByteArray& bytes) {
+  MarkupExpansion expansion(bytes);
+  if (!expansion.needed()) return bytes;
+  QByteArray out;
+  expansion.append(bytes.constBegin(), bytes.constEnd(), out, 0);
+  return out;
+}
+
 }  // namespace tavu::svg

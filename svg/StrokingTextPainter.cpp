@@ -644,24 +644,27 @@ void StrokingTextPainter::paint(const TextNode& node, QPainter& painter) const {
 }
 
 namespace {
-QRectF objectBoxOf(const std::vector<TextRun>& runs) {
-  QRectF box;
-  for (const TextRun& run : runs)
-    if (const auto b = run.layout().bounds()) box = box.isNull() ? *b : box.united(*b);
-  return box;
+std::function<QRectF()> measuredOnce(const std::vector<TextRun>& runs) {
+  return [&runs, box = std::optional<QRectF>()]() mutable {
+    if (!box) box = objectBoundingBox(runs).value_or(QRectF());
+    return *box;
+  };
 }
 }  // namespace
 
 void StrokingTextPainter::paintShape(QPainter& painter, const QPainterPath& shape,
-                                     const TextPaint& paint, const QRectF& objectBox) {
+                                     const TextPaint& paint, const std::function<QRectF()>& objectBox) {
+  auto boxFor = [&](const PaintServer& server) {
+    return dynamic_cast<const SolidPaint*>(&server) ? QRectF() : objectBox();
+  };
   auto fill = [&] {
     if (!paint.fill) return;
-    const auto brush = paint.fill->brush(objectBox, paint.fillOpacity, painter.combinedTransform());
+    const auto brush = paint.fill->brush(boxFor(*paint.fill), paint.fillOpacity, painter.combinedTransform());
     if (brush) painter.fillPath(shape, *brush);
   };
   auto stroke = [&] {
     if (!paint.stroke || paint.strokeStyle.width <= 0) return;
-    const auto brush = paint.stroke->brush(objectBox, paint.strokeOpacity, painter.combinedTransform());
+    const auto brush = paint.stroke->brush(boxFor(*paint.stroke), paint.strokeOpacity, painter.combinedTransform());
     if (brush) painter.strokePath(shape, paint.strokeStyle.pen(*brush));
   };
   if (paint.strokeFirst) {
@@ -674,7 +677,7 @@ void StrokingTextPainter::paintShape(QPainter& painter, const QPainterPath& shap
 }
 
 void StrokingTextPainter::paintTextRuns(const std::vector<TextRun>& runs, QPainter& painter) const {
-  const QRectF box = objectBoxOf(runs);
+  const std::function<QRectF()> box = measuredOnce(runs);
   for (const TextRun& run : runs) {
     if (!run.style().visible) continue;
     // Glyphs are filled by their own winding, whatever fill-rule says.
@@ -684,7 +687,7 @@ void StrokingTextPainter::paintTextRuns(const std::vector<TextRun>& runs, QPaint
 
 void StrokingTextPainter::paintDecorations(const std::vector<TextRun>& runs, QPainter& painter,
                                            TextDecoration kind) const {
-  const QRectF box = objectBoxOf(runs);
+  const std::function<QRectF()> box = measuredOnce(runs);
   for (const TextRun& run : runs) {
     const auto& decoration = run.style().decoration(kind);
     const auto line = run.layout().decoration(kind);

@@ -2,6 +2,8 @@
 
 #include "svg/TextPainter.h"
 
+#include <functional>
+
 namespace tavu::svg {
 
 // The default text painter: lays runs out with Qt's text layout and paints
@@ -19,8 +21,10 @@ public:
                                 TextDecoration kind) const;
 
 protected:
+  // objectBox is asked only by a paint that is not a plain colour: it
+  // costs the outlines of every run.
   static void paintShape(QPainter& painter, const QPainterPath& shape, const TextPaint& paint,
-                         const QRectF& objectBox);
+                         const std::function<QRectF()>& objectBox);
 };
 
 }  // namespace tavu::svg

@@ -28,6 +28,7 @@ TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter
       if (const auto line = run.layout().decoration(kind)) ink = ink.united(line->boundingRect());
     unite(painted_, ink);
   }
+  objectBox_ = objectBoundingBox(runs_);
 }
 
 TextMark TextNode::getMarkerForChar(int index, bool beforeChar) const {
@@ -53,7 +54,7 @@ QList<QRectF> TextNode::characterCells(int begin, int end) const {
 
 std::optional<QRectF> TextNode::bounds() const { return clippedBounds(painted_, cells_.value_or(QRectF())); }
 
-std::optional<QRectF> TextNode::geometryBounds() const { return cells_; }
+std::optional<QRectF> TextNode::geometryBounds() const { return objectBox_; }
 
 bool TextNode::contains(const QPointF& point) const {
   if (!cells_ || !cells_->contains(point) || !clipHolds(point)) return false;

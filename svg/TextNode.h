@@ -42,6 +42,7 @@ private:
   std::shared_ptr<const TextPainter> painter_;
   std::vector<TextRun> runs_;
   std::optional<QRectF> cells_;
+  std::optional<QRectF> objectBox_;
   std::optional<QRectF> painted_;
 };
 

@@ -5,6 +5,8 @@
 #include "svg/TextStyle.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace tavu::svg {
 
@@ -25,5 +27,10 @@ private:
   CharacterIterator characters_;
   std::shared_ptr<const TextStyle> style_;
 };
+
+// The object bounding box of a text: the box of its glyph outlines, or of
+// its character cells when no glyph has one (only spaces); none without
+// characters.
+std::optional<QRectF> objectBoundingBox(const std::vector<TextRun>& runs);
 
 }  // namespace tavu::svg

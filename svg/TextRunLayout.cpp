@@ -34,6 +34,19 @@ std::optional<int> TextRunLayout::hitTestChar(float x, float y) const {
 
 std::optional<QRectF> TextRunLayout::bounds() const { return bounds_; }
 
+std::optional<QRectF> TextRunLayout::objectBox() const {
+  bool invertible = false;
+  const QTransform toLine = placement_.inverted(&invertible);
+  if (!bounds_ || !invertible) return bounds_;
+  // In the frame the run was shaped in, the line runs along x.
+  QRectF advances;
+  for (const QRectF& cell : cells_) advances = advances.united(toLine.mapRect(cell));
+  const QPainterPath ink = glyphs_.path();
+  const QRectF across = ink.isEmpty() ? QRectF() : ink.boundingRect();
+  return placement_.mapRect(QRectF(QPointF(std::min(advances.left(), across.left()), across.top()),
+                                   QPointF(std::max(advances.right(), across.right()), across.bottom())));
+}
+
 void TextRunLayout::setDecoration(TextDecoration kind, const QPolygonF& line) {
   decorations_[int(kind)] = line;
 }

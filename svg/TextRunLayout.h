@@ -38,6 +38,9 @@ public:
   std::optional<int> hitTestChar(float x, float y) const;
   // The boxes of all characters together; none for an empty run.
   std::optional<QRectF> bounds() const;
+  // The run's share of its text's object bounding box: its advances along
+  // the line and its ink across it (the baseline alone without ink).
+  std::optional<QRectF> objectBox() const;
   // The glyph outlines, ready to fill.
   QPainterPath outline() const { return placement_.map(glyphs_.path()); }
   const QList<QRectF>& characterCells() const { return cells_; }

@@ -100,6 +100,32 @@ TEST_F(DocumentLoaderTest, DocumentsUpToTheElementLimitLoad) {
   EXPECT_EQ(loaded.document->documentElement().childNodes().count(), groups);
 }
 
+// The reader alone refuses a prefixed name in an entity's value when the
+// prefix is declared outside it.
+TEST_F(DocumentLoaderTest, EntitiesExpandToElementsWithPrefixedNames) {
+  const struct {
+    const char* name;
+    QByteArray entities;
+    QByteArray content;
+  } cases[] = {
+      {"direct", "<!ENTITY r \"<use id='u' xlink:href='#x'/>\">", "<g>&r;</g>"},
+      {"through another entity", "<!ENTITY r \"<use id='u' xlink:href='#x'/>\"><!ENTITY o '&r;'>", "<g>&o;</g>"},
+      {"with a reference in an attribute",
+       "<!ENTITY h '#x'><!ENTITY r \"<use id='u' xlink:href='&h;'/>\">", "<g>&r;</g>"},
+  };
+  for (const auto& c : cases) {
+    const QByteArray bytes = "<!DOCTYPE svg [" + c.entities +
+                             "]><svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink'>"
+                             "<!-- &r; -->" + c.content + "</svg>";
+    const auto loaded = DocumentLoader::parse(bytes, QUrl());
+    ASSERT_TRUE(loaded.ok()) << c.name << ": " << loaded.error.toStdString();
+    const DomElement use = loaded.document->documentElement().firstChildElement().firstChildElement();
+    EXPECT_EQ(use.localName(), QStringLiteral("use")) << c.name;
+    EXPECT_EQ(use.namespaceURI(), QStringLiteral("http://www.w3.org/2000/svg")) << c.name;
+    EXPECT_EQ(use.attributeNS(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href")), u"#x") << c.name;
+  }
+}
+
 TEST_F(DocumentLoaderTest, ExternalEntitiesAreNeverRead) {
   write("secret.txt", "TOP-SECRET");
   const QString path = write("entity.svg",

@@ -71,6 +71,40 @@ TEST(TextTest, CharacterHitTestsFindTheCharacterUnderThePoint) {
   EXPECT_FALSE(node->contains(QPointF(box.right() + 2, box.center().y())));
 }
 
+// Gradients, patterns, clips and masks in objectBoundingBox units measure
+// a text by its advances along the line (leading spaces too) and by its
+// ink across it, not by the font's ascent and descent.
+TEST(TextTest, TheObjectBoxSpansTheAdvancesAlongTheLineAndTheInkAcross) {
+  const struct {
+    const char* text;
+    bool vertical;
+  } cases[] = {
+      {"<text id='t' x='20' y='50' font-size='20' xml:space='preserve'>  xo</text>", false},
+      {"<text id='t' x='20' y='50' font-size='20'>xo <tspan fill='red'>xo</tspan></text>", false},
+      {"<text id='t' x='50' y='10' font-size='20' writing-mode='tb' xml:space='preserve'>  xo</text>", true},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument(c.text));
+    const TextNode& node = *textNode(built, "t");
+    QRectF cells;
+    for (const QRectF& cell : node.characterCells(0, 4)) cells = cells.united(cell);
+    const QRectF ink = node.outline().boundingRect();
+    const QRectF box = *node.geometryBounds();
+    EXPECT_NEAR(c.vertical ? box.top() : box.left(), c.vertical ? cells.top() : cells.left(), 0.01) << c.text;
+    EXPECT_NEAR(c.vertical ? box.left() : box.top(), c.vertical ? ink.left() : ink.top(), 0.01) << c.text;
+    EXPECT_NEAR(c.vertical ? box.right() : box.bottom(), c.vertical ? ink.right() : ink.bottom(), 0.01) << c.text;
+    EXPECT_LT(box.height() * box.width(), cells.height() * cells.width()) << c.text;
+  }
+}
+
+TEST(TextTest, AnObjectBoxOfSpacesAloneIsTheirCells) {
+  const auto built = build(svgDocument("<text id='t' x='20' y='50' xml:space='preserve'>   </text>"));
+  const TextNode& node = *textNode(built, "t");
+  QRectF cells;
+  for (const QRectF& cell : node.characterCells(0, 3)) cells = cells.united(cell);
+  EXPECT_EQ(*node.geometryBounds(), cells);
+}
+
 TEST(TextTest, TextAnchorMovesTheChunk) {
   const auto built = build(svgDocument("<text id='s' x='50' y='20'>Text</text>"
                                        "<text id='m' x='50' y='40' text-anchor='middle'>Text</text>"
