@@ -670,7 +670,7 @@ class ViewOfSample : public ViewerProgram {
 // The area shown in that colour once it differs from before.
 QRect changedArea(X11Display& display, QRgb colour, const QRect& before) {
   QRect now;
-  QTest::qWaitFor([&] { return (now = areaOfColour(display.screenshot(), colour)) != before; }, STEP_MS);
+  (void)QTest::qWaitFor([&] { return (now = areaOfColour(display.screenshot(), colour)) != before; }, STEP_MS);
   return now;
 }
 

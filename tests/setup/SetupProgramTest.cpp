@@ -74,8 +74,9 @@ class SetupProgram : public testing::Test {
     EXPECT_TRUE(QDir().mkpath(medium));
     EXPECT_TRUE(QFile::copy(QStringLiteral(TAVU_MEDIUM_PATH "/setup"), medium + "/setup"));
     QFile::setPermissions(medium + "/setup", QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (withProgram)
+    if (withProgram) {
       EXPECT_EQ(QProcess::execute("cp", {"-a", TAVU_MEDIUM_PATH "/program", TAVU_MEDIUM_PATH "/extra", medium}), 0);
+    }
     return medium;
   }
 
@@ -139,7 +140,9 @@ class SetupProgram : public testing::Test {
         return !xdotool({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "^Alert!$"}).contains(alert);
       });
     }
-    if (setup.state() != QProcess::NotRunning) EXPECT_TRUE(setup.waitForFinished(STEP_MS));
+    if (setup.state() != QProcess::NotRunning) {
+      EXPECT_TRUE(setup.waitForFinished(STEP_MS));
+    }
     return messages;
   }
 
@@ -168,16 +171,16 @@ TEST_F(SetupProgram, InstallsTheMediumWithMenuEntriesAndFileTypesAndTheInstalled
   EXPECT_EQ(setup.exitCode(), 0);
 
   const QString installed = root + folders.viewerDir;
-  for (const QString& program : {"TavuViewer", "microtouch/MtCalibHid", "lib/TavuViewerMain"}) {
-    EXPECT_TRUE(QFileInfo(installed + "/" + program).isExecutable()) << program.toStdString();
-    EXPECT_EQ(readAll(installed + "/" + program), readAll(medium + "/program/" + program)) << program.toStdString();
+  for (const char* program : {"TavuViewer", "microtouch/MtCalibHid", "lib/TavuViewerMain"}) {
+    EXPECT_TRUE(QFileInfo(installed + "/" + program).isExecutable()) << program;
+    EXPECT_EQ(readAll(installed + "/" + program), readAll(medium + "/program/" + program)) << program;
   }
   EXPECT_EQ(readAll(installed + "/doc/TavuViewerLicense/en_us/license.txt"),
             readAll("/usr/share/common-licenses/GPL-3"));
 
   const QString applications = root + folders.applicationsDir;
-  for (const QString& entry : {"norvane-tavuviewer.desktop", "norvane-touchpadcalibration.desktop"})
-    EXPECT_EQ(desktopFileErrors(applications + "/" + entry).toStdString(), "") << entry.toStdString();
+  for (const char* entry : {"norvane-tavuviewer.desktop", "norvane-touchpadcalibration.desktop"})
+    EXPECT_EQ(desktopFileErrors(applications + "/" + entry).toStdString(), "") << entry;
   EXPECT_THAT(readAll(applications + "/norvane-tavuviewer.desktop").toStdString(),
               testing::HasSubstr("\nExec=\"" + folders.viewerDir.toStdString() + "/TavuViewer\" %f\n"));
   EXPECT_EQ(desktopFileErrors(root + folders.directoriesDir + "/norvane-norvane.directory").toStdString(), "");
@@ -243,7 +246,7 @@ TEST_F(SetupProgram, WithoutTheLicenceSaysSoAndEndsWithStatusOne) {
 
 TEST_F(SetupProgram, FailingSpeechHelpersAreReportedAndAnEarlierReadOnlyCopyIsReplaced) {
   const QString medium = copyOfMedium(true);
-  for (const QString& helper : {"SpeechLibrarySetup", "SpeechDataSetup"}) {
+  for (const char* helper : {"SpeechLibrarySetup", "SpeechDataSetup"}) {
     QFile::remove(medium + "/extra/" + helper);
     writeScript(medium + "/extra/" + helper, "exit 1");
   }

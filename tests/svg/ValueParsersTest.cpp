@@ -101,7 +101,9 @@ TEST(BasicShapeTest, LaysCirclesAndEllipsesInTheirReferenceBox) {
   for (const auto& c : cases) {
     const auto path = basicShapePath(QString::fromLatin1(c.value), boxes, LengthContext());
     EXPECT_EQ(path.has_value(), c.outline.has_value()) << c.value;
-    if (path && c.outline) EXPECT_EQ(path->boundingRect(), *c.outline) << c.value;
+    if (path && c.outline) {
+      EXPECT_EQ(path->boundingRect(), *c.outline) << c.value;
+    }
   }
   EXPECT_TRUE(isBasicShape(u"circle() view-box"));
   EXPECT_FALSE(isBasicShape(u"url(#circle)"));
