@@ -493,21 +493,23 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
     shiftY += at.dy;
     int stop = begin + 1;
     if (stop < end && text.text[begin].isHighSurrogate()) ++stop;
-    const double x0 = whole.carets.value(begin - start), x1 = whole.carets.value(stop - start);
-    const double middle = along + shiftX + (x0 + x1) / 2 * stretch + gap * (begin - start);
+    PendingRun pending;
+    pending.text = text.text.mid(begin, stop - begin);
+    pending.shaped = shape(pending.text, *style);
+    // The glyph's middle, without the letter spacing after it.
+    const double x0 = whole.carets.value(begin - start);
+    const double half = (whole.carets.value(stop - start) - x0 - pending.shaped.trailingSpacing) / 2;
+    const double middle = along + shiftX + (x0 + half) * stretch + gap * (begin - start);
     if (middle >= 0 && middle <= length && length > 0) {
       const auto [point, angle] = measure.at(middle);
-      PendingRun pending;
       pending.style = style;
-      pending.text = text.text.mid(begin, stop - begin);
       pending.begin = begin;
       pending.origin = point;
       pending.rotate = angle;
       pending.turn = at.rotate.value_or(0);
-      pending.local = QPointF(-(x1 - x0) / 2, shiftY);
+      pending.local = QPointF(-half, shiftY);
       pending.onPath = true;
       pending.stretch = stretch;
-      pending.shaped = shape(pending.text, *style);
       runs.push_back(place(pending, 0));
     }
     begin = stop;
@@ -585,6 +587,12 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
       runEnds.append(runEnd(text, begin, end) - start);
     const Shaped stretch = shape(text.text.mid(start, end - start), *style, text.vertical, runEnds);
     const int path = text.pathIndex[start];
+    // Characters of a textPath without a path are not drawn, nor do they
+    // end the chunk they stand in.
+    if (path == AttributedText::HIDDEN) {
+      start = end;
+      continue;
+    }
     if (path != AttributedText::NO_PATH) {
       if (path != currentPath) {
         anchorChunk(text, chunk, chunkStart, pen.x(), runs);

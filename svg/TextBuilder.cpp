@@ -306,18 +306,27 @@ void TextBuilder::collectText(const DomElement& element, const Style& style, Att
 
 int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, AttributedText& text) {
   const DomElement target = session_.referencedElement(textPath);
+  // Its own path first; where that is missing or in error, the referenced one.
   std::optional<PathData> data;
   if (textPath.hasAttribute(QStringLiteral("path"))) data = parsePathData(textPath.attribute(QStringLiteral("path")));
-  else if (!target.isNull() && target.namespaceURI() == SVG_NAMESPACE) data = session_.shapes().shapeGeometry(target, *session_.treeStyle(target));
+  const bool referenced = (!data || data->path.isEmpty()) && !target.isNull() && target.namespaceURI() == SVG_NAMESPACE;
+  if (referenced) data = session_.shapes().shapeGeometry(target, *session_.treeStyle(target));
   if (!data || data->path.isEmpty()) {
     session_.badReference(QStringLiteral("a textPath"), hrefOf(textPath));
     return AttributedText::HIDDEN;
   }
   QPainterPath path = data->path;
-  if (!target.isNull() && !textPath.hasAttribute(QStringLiteral("path"))) {
+  if (referenced) {
     if (const auto transform = parseTransform(target.attribute(QStringLiteral("transform")))) path = transform->map(path);
   }
-  AttributedText::TextPath entry{path, 0, data->ellipticalArcCurves};
+  QList<int> arcs = data->ellipticalArcCurves;
+  // On the right side the text runs along the path reversed.
+  if (textPath.attribute(QStringLiteral("side")).trimmed() == u"right") {
+    path = path.toReversed();
+    for (int& arc : arcs) arc = path.elementCount() - 2 - arc;
+    std::sort(arcs.begin(), arcs.end());
+  }
+  AttributedText::TextPath entry{path, 0, arcs};
   if (const auto offset = parseLength(textPath.attribute(QStringLiteral("startOffset")))) {
     entry.startOffset = offset->unit == LengthUnit::Percent ? path.length() * offset->value / 100
                                                              : session_.lengthContext(style).toUser(*offset, Axis::X);

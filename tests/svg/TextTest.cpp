@@ -269,6 +269,52 @@ TEST(TextTest, TextAfterAPathGoesOnWhereThePathsTextEnds) {
   EXPECT_GT(after.bottom(), onPath.bottom());
 }
 
+// A textPath without a usable path draws nothing, and the text around it
+// stays one chunk.
+TEST(TextTest, ATextPathWithoutAPathLeavesItsChunkWhole) {
+  const auto built = build(svgDocument(
+      "<text id='with' x='100' y='50' text-anchor='middle'>Some <textPath>long</textPath>text</text>"
+      "<text id='without' x='100' y='90' text-anchor='middle'>Some text</text>"));
+  const QRectF with = *textNode(built, "with")->geometryBounds();
+  const QRectF without = *textNode(built, "without")->geometryBounds();
+  EXPECT_NEAR(with.left(), without.left(), 0.5);
+  EXPECT_NEAR(with.right(), without.right(), 0.5);
+}
+
+// A path in error gives way to the referenced one; on the right side the
+// text runs along the path reversed, upside down on a path going right.
+TEST(TextTest, ATextPathTakesItsPathFromItsOwnDataOrItsReference) {
+  const struct {
+    const char* attributes;
+    double left, right;
+    bool below;
+  } cases[] = {
+      {"href='#p'", 10, 40, false},
+      {"path='q' href='#p'", 10, 40, false},
+      {"path='M 10 80 L 190 80' href='#p'", 10, 40, true},
+      {"href='#p' side='right'", 160, 190, true},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<path id='p' d='M 10 50 L 190 50'/><text id='t' font-size='10'>"
+                                         "<textPath " + QByteArray(c.attributes) + ">text</textPath></text>"));
+    const QRectF box = *textNode(built, "t")->geometryBounds();
+    EXPECT_GT(box.left(), c.left - 0.5) << c.attributes;
+    EXPECT_LT(box.right(), c.right + 0.5) << c.attributes;
+    EXPECT_EQ(box.center().y() > 50, c.below) << c.attributes;
+  }
+}
+
+// Letter spacing follows a character on a path: the character stands
+// where the middle of its own advance falls, here before the corner.
+TEST(TextTest, LetterSpacingOnAPathIsNotPartOfTheCharacter) {
+  const auto built = build(svgDocument("<path id='p' d='M 10 50 L 16 50 L 16 150'/>"
+                                       "<text id='t' font-size='10' letter-spacing='40'>"
+                                       "<textPath href='#p'>x</textPath></text>"));
+  const QRectF box = *textNode(built, "t")->geometryBounds();
+  EXPECT_NEAR(box.left(), 10, 0.5);
+  EXPECT_LT(box.bottom(), 50.5);
+}
+
 const QByteArray ARABIC = "&#x645;&#x631;&#x62D;&#x628;&#x627;";  // a word written right to left
 
 TEST(TextTest, RightToLeftTextStartsAtItsX) {
