@@ -45,9 +45,17 @@ std::unique_ptr<GraphicsNode> ImageBuilder::buildImage(const DomElement& element
   if (reference.isEmpty()) return nullptr;
   BridgeContext& context = session_.context();
   QString error;
+  const bool embedded = reference.startsWith(u"data:");
+  // A drawing shown as an image is a picture, not a page: it loads no files
+  // of its own, so a drawing of itself is drawn once.
+  if (session_.documentNesting() > 0 && !embedded) {
+    context.userAgent().displayError(
+        QStringLiteral("image %1 is not loaded: a drawing shown as an image loads no files").arg(reference.left(80)));
+    return nullptr;
+  }
   const QUrl resolved = context.url().resolved(QUrl(reference));
   try {
-    context.userAgent().checkLoadExternalResource(reference.startsWith(u"data:") ? QUrl(reference) : resolved,
+    context.userAgent().checkLoadExternalResource(embedded ? QUrl(reference) : resolved,
                                                   context.url());
   } catch (const std::exception& refused) {
     context.userAgent().displayError(refused);

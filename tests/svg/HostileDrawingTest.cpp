@@ -83,14 +83,25 @@ protected:
   QTemporaryDir folder_;
 };
 
-TEST_F(HostileDrawingTest, AnSvgImageOfItselfWithoutASizeEndsAtTheNestingBound) {
+TEST_F(HostileDrawingTest, AnSvgImageOfItselfWithoutASizeIsDrawnOnce) {
   const QString path = write("self.svg", svgDocument("<image id='self' xlink:href='self.svg'/>"
                                                      "<rect id='after' width='5' height='5'/>"));
-  const SvgWarnings warnings;
   const auto built = buildFile(path);
   ASSERT_NE(built.tree, nullptr);
   EXPECT_NE(built.node("after"), nullptr);
-  EXPECT_NE(built.node("self"), nullptr) << "the outer copies are drawn";
+  EXPECT_NE(built.node("self"), nullptr) << "the drawing shown as its own image";
+  EXPECT_EQ(built.agent->errors.filter("a drawing shown as an image loads no files").size(), 1)
+      << built.agent->errors.join('\n').toStdString();
+}
+
+TEST_F(HostileDrawingTest, SvgImagesEmbeddedInSvgImagesEndAtTheNestingBound) {
+  QByteArray image = svgDocument("<rect width='5' height='5'/>");
+  for (int level = 0; level < 6; ++level)
+    image = svgDocument("<image width='10' height='10' xlink:href='data:image/svg+xml;base64," + image.toBase64() +
+                        "'/>");
+  const SvgWarnings warnings;
+  const auto built = build(image);
+  ASSERT_NE(built.tree, nullptr);
   EXPECT_TRUE(SvgWarnings::messages().join('\n').contains("inside more than"));
 }
 
