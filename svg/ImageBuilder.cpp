@@ -6,6 +6,7 @@
 #include "svg/CompositeNode.h"
 #include "svg/DocumentLoader.h"
 #include "svg/ImageNode.h"
+#include "svg/Length.h"
 #include "svg/Limits.h"
 #include "svg/RootGraphicsNode.h"
 #include "svg/Style.h"
@@ -14,6 +15,7 @@
 #include "svg/ViewBox.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <QImageReader>
 
@@ -36,6 +38,27 @@ bool pngChunksFit(const QByteArray& bytes) {
     at += 12 + qsizetype(length);
   }
   return at == bytes.size();
+}
+
+// The `clip` property: rect(top, right, bottom, left), each an inset from its
+// own side of the viewport ("auto" for none); anything else shows it whole.
+QRectF shownPart(const QString& clip, const QRectF& viewport, const LengthContext& lengths) {
+  const QString value = clip.trimmed();
+  if (!value.startsWith(u"rect(", Qt::CaseInsensitive) || !value.endsWith(u')')) return viewport;
+  static const QRegularExpression separator(QStringLiteral("\\s*,\\s*|\\s+"));
+  const QStringList offsets = value.mid(5, value.size() - 6).split(separator, Qt::SkipEmptyParts);
+  if (offsets.size() != 4) return viewport;
+  double inset[4];
+  for (int side = 0; side < 4; ++side) {
+    if (offsets[side] == u"auto") {
+      inset[side] = 0;
+      continue;
+    }
+    const auto length = parseLength(offsets[side]);
+    if (!length || length->unit == LengthUnit::Percent) return viewport;
+    inset[side] = lengths.toUser(*length, side % 2 ? Axis::X : Axis::Y);
+  }
+  return viewport.adjusted(inset[3], inset[0], -inset[1], -inset[2]);
 }
 
 }  // namespace
@@ -104,12 +127,18 @@ std::unique_ptr<GraphicsNode> ImageBuilder::buildImage(const DomElement& element
   else if (height < 0) height = width * natural.height() / natural.width();
   if (width <= 0 || height <= 0) return nullptr;
   const QRectF viewport(x, y, width, height);
-  if (svgImage) return placeSvgImage(std::move(*svgImage), viewport, aspect);
+  const QRectF shown = shownPart(style->value(QStringLiteral("clip")), viewport, session_.lengthContext(*style));
+  if (svgImage) return placeSvgImage(std::move(*svgImage), viewport, shown, aspect);
   const QRectF target = ViewBox::transform(QRectF(QPointF(), natural), PreserveAspectRatio::parse(aspect), viewport)
                             .mapRect(QRectF(QPointF(), natural));
   const QString rendering = style->value(QStringLiteral("image-rendering"));
   const bool smooth = rendering != u"optimizeSpeed" && rendering != u"pixelated" && rendering != u"crisp-edges";
-  return std::make_unique<ImageNode>(image, target, viewport, smooth);
+  auto node = std::make_unique<ImageNode>(image, target, viewport, smooth);
+  if (shown == viewport) return node;
+  auto group = std::make_unique<CompositeNode>();
+  group->setViewportClip(shown);
+  group->append(std::move(node));
+  return group;
 }
 
 std::optional<ImageBuilder::SvgImage> ImageBuilder::buildSvgImage(const QByteArray& bytes, const QUrl& url,
@@ -137,12 +166,12 @@ std::optional<ImageBuilder::SvgImage> ImageBuilder::buildSvgImage(const QByteArr
 }
 
 std::unique_ptr<GraphicsNode> ImageBuilder::placeSvgImage(SvgImage image, const QRectF& viewport,
-                                                          const QString& aspect) {
+                                                          const QRectF& shown, const QString& aspect) {
   const QSizeF size = image.size;
   const QTransform mapping = ViewBox::transform(QRectF(QPointF(), size), PreserveAspectRatio::parse(aspect), viewport);
   auto group = std::make_unique<CompositeNode>();
   group->setTransform(mapping);
-  group->setViewportClip(ElementBuilder::clipInside(mapping, viewport));
+  group->setViewportClip(ElementBuilder::clipInside(mapping, shown));
   // The inner tree's nodes move into this document's tree, without links.
   auto holder = std::make_unique<CompositeNode>();
   holder->setViewportClip(QRectF(QPointF(), size));

@@ -29,7 +29,9 @@ private:
   // The one way a referenced document is built: bounded in nesting, and
   // counted in this build's budget.
   std::optional<SvgImage> buildSvgImage(const QByteArray& bytes, const QUrl& url, const QString& reference);
-  std::unique_ptr<GraphicsNode> placeSvgImage(SvgImage image, const QRectF& viewport, const QString& aspect);
+  // Drawn in the viewport, showing only the part `shown` of it.
+  std::unique_ptr<GraphicsNode> placeSvgImage(SvgImage image, const QRectF& viewport, const QRectF& shown,
+                                              const QString& aspect);
 
   BuildSession& session_;
 };

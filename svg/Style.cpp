@@ -31,7 +31,7 @@ constexpr std::pair<const char*, const char*> PROPERTIES[] = {
     {"direction", "ltr"}, {"unicode-bidi", "normal"}, {"filter", "none"},
     {"font-kerning", "auto"}, {"kerning", "auto"}, {"transform-origin", ""},
     {"text-orientation", "mixed"}, {"glyph-orientation-vertical", "auto"},
-    {"font-variant-ligatures", "normal"}, {"white-space", "normal"}};
+    {"font-variant-ligatures", "normal"}, {"white-space", "normal"}, {"clip", "auto"}};
 constexpr int PROPERTY_COUNT = int(std::size(PROPERTIES));
 
 struct PropertyTable {
@@ -45,7 +45,7 @@ const PropertyTable& propertyTable() {
     const QSet<QString> notInherited = {
         "opacity", "display", "clip-path", "mask", "stop-color", "stop-opacity", "overflow",
         "transform", "text-decoration", "baseline-shift", "alignment-baseline", "mix-blend-mode",
-        "isolation", "filter", "unicode-bidi", "transform-origin"};
+        "isolation", "filter", "unicode-bidi", "transform-origin", "clip"};
     PropertyTable t;
     for (int i = 0; i < PROPERTY_COUNT; ++i) {
       const QString name = QString::fromLatin1(PROPERTIES[i].first);

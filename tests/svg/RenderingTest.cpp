@@ -2,6 +2,7 @@
 #include "svg/GraphicsTreeBuilder.h"
 #include "tests/svg/SvgTestSupport.h"
 
+#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace tavu::svg::test {
@@ -90,6 +91,26 @@ TEST(RenderingTest, ContextPaintLiesOnTheContextElementsBox) {
                    "<rect width='10' height='10' fill='context-fill'/></marker>"
                    "<path d='M10 10 H90 V90 H10 Z' fill='url(#g)' marker-mid='url(#m)'/>",
                {{{95, 15}, Qt::white}, {{50, 50}, QColor(128, 128, 128)}});
+}
+
+TEST(RenderingTest, TheClipPropertyInsetsAnImageFromEachSide) {
+  QImage blue(4, 4, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  blue.save(&buffer, "PNG");
+  const QByteArray green = svgDocument("<rect width='100' height='100' fill='green'/>");
+  // rect(top, right, bottom, left); a value that is not four offsets shows the whole image.
+  expectColors("<image width='50' height='50' preserveAspectRatio='none' clip='rect(10, 20, 30, auto)' "
+               "xlink:href='data:image/png;base64," + png.toBase64() + "'/>"
+               "<image x='50' y='50' width='50' height='50' clip='rect(10px 10px 10px 10px)' "
+               "xlink:href='data:image/svg+xml;base64," + green.toBase64() + "'/>"
+               "<image x='50' width='50' height='50' clip='rect(10, 10)' "
+               "xlink:href='data:image/svg+xml;base64," + green.toBase64() + "'/>",
+               {{{5, 15}, Qt::blue}, {{5, 5}, Qt::white}, {{40, 15}, Qt::white}, {{5, 25}, Qt::white},
+                {{75, 75}, QColor(0, 128, 0)}, {{55, 75}, Qt::white}, {{75, 95}, Qt::white},
+                {{52, 2}, QColor(0, 128, 0)}});
 }
 
 TEST(RenderingTest, AClipPathShapeFunctionClipsToItsOutline) {
