@@ -103,26 +103,20 @@ TEST(RenderingTest, ContextPaintOnTextLiesOnTheContextElementsBox) {
                {{{53, 50}, QColor(135, 135, 135)}, {{53, 64}, QColor(135, 135, 135)}});
 }
 
-struct MitreCase {
-  const char* attributes;
-  QPoint at;
-  QColor expected;
-};
-
 TEST(RenderingTest, AMitreWithinItsLimitReachesItsTip) {
   // A join of 46 degrees: its mitre is 2.5 times the stroke width, its tip at x 7.3.
-  const MitreCase cases[] = {
-      {"", {10, 50}, Qt::black},
-      {"stroke-miterlimit='2'", {10, 50}, Qt::white},
-      {"stroke-miterlimit='2'", {19, 50}, Qt::black},
+  const std::pair<const char*, Probe> cases[] = {
+      {"", {{10, 50}, Qt::black}},
+      {"stroke-miterlimit='2'", {{10, 50}, Qt::white}},
+      {"stroke-miterlimit='2'", {{19, 50}, Qt::black}},
       // Clipped at half the limit times the width from the corner (x 20).
-      {"stroke-miterlimit='2' stroke-linejoin='miter-clip'", {12, 50}, Qt::black},
-      {"stroke-miterlimit='2' stroke-linejoin='miter-clip'", {6, 50}, Qt::white},
+      {"stroke-miterlimit='2' stroke-linejoin='miter-clip'", {{12, 50}, Qt::black}},
+      {"stroke-miterlimit='2' stroke-linejoin='miter-clip'", {{6, 50}, Qt::white}},
   };
-  for (const MitreCase& c : cases)
+  for (const auto& [attributes, probe] : cases)
     expectColors(QByteArray("<path d='M 90 20 L 20 50 L 90 80' fill='none' stroke='black' stroke-width='10' ") +
-                     c.attributes + "/>",
-                 {{c.at, c.expected}});
+                     attributes + "/>",
+                 {probe});
 }
 
 TEST(RenderingTest, AClipPathShapeFunctionClipsToItsOutline) {
