@@ -14,6 +14,12 @@ std::shared_ptr<const PaintServer> ContextPaintServer::on(const GraphicsNode* sh
   return bound;
 }
 
+std::shared_ptr<const PaintServer> ContextPaintServer::onShape(const std::shared_ptr<const PaintServer>& paint,
+                                                               const GraphicsNode* shape) {
+  const auto* context = dynamic_cast<const ContextPaintServer*>(paint.get());
+  return context ? context->on(shape) : paint;
+}
+
 std::optional<QTransform> ContextPaintServer::shapeToContext() const {
   QTransform mapping;
   for (const GraphicsNode* node = shape_; node; node = node->parent()) {

@@ -18,6 +18,9 @@ public:
 
   // The same paint, for a shape that hangs from the context's space.
   std::shared_ptr<const PaintServer> on(const GraphicsNode* shape) const;
+  // paint laid out for shape when it is a context paint, else paint itself.
+  static std::shared_ptr<const PaintServer> onShape(const std::shared_ptr<const PaintServer>& paint,
+                                                    const GraphicsNode* shape);
 
   std::optional<QBrush> brush(const QRectF& objectBox, double opacity,
                               const QTransform& userToDevice) const override;

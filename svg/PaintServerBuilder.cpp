@@ -70,12 +70,6 @@ QString inheritedAttribute(const QList<DomElement>& chain, const QString& name, 
   return {};
 }
 
-// A context paint is laid out for the shape that borrows it.
-std::shared_ptr<const PaintServer> onShape(const std::shared_ptr<const PaintServer>& paint, const ShapeNode& shape) {
-  const auto* context = dynamic_cast<const ContextPaintServer*>(paint.get());
-  return context ? context->on(&shape) : paint;
-}
-
 }  // namespace
 
 StrokeStyle PaintServerBuilder::strokeStyle(const Style& style) const {
@@ -122,8 +116,9 @@ void PaintServerBuilder::paintShape(ShapeNode& shape, const Style& style, int de
     return;
   }
   const TextPaint paint = textPaint(style, depth);
-  shape.setFill(onShape(paint.fill, shape), paint.fillOpacity, paint.fillRule);
-  shape.setStroke(onShape(paint.stroke, shape), paint.strokeOpacity, paint.strokeStyle);
+  // A context paint is laid out for the shape that borrows it.
+  shape.setFill(ContextPaintServer::onShape(paint.fill, &shape), paint.fillOpacity, paint.fillRule);
+  shape.setStroke(ContextPaintServer::onShape(paint.stroke, &shape), paint.strokeOpacity, paint.strokeStyle);
   const QStringList order = paintOrder(style);
   shape.setPaintOrder(order.indexOf(QStringLiteral("stroke")) < order.indexOf(QStringLiteral("fill")),
                       order.front() == u"markers");

@@ -11,8 +11,9 @@ namespace tavu::svg {
 
 QPen StrokeStyle::pen(const QBrush& brush) const {
   QPen pen(brush, width, Qt::SolidLine, cap, join);
-  // Qt measures the mitre from the centre line, SVG across the whole join.
-  pen.setMiterLimit(miterLimit / 2);
+  // Qt tests a mitre against its limit as SVG does, but clips one from the
+  // centre line, where SVG clips at half the limit.
+  pen.setMiterLimit(join == Qt::MiterJoin ? miterLimit / 2 : miterLimit);
   if (!dashes.isEmpty()) {
     QList<qreal> pattern;
     for (double d : dashes) pattern.append(std::max(d / width, 1e-6));

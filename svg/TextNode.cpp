@@ -1,5 +1,6 @@
 #include "svg/TextNode.h"
 
+#include "svg/ContextPaintServer.h"
 #include "svg/RootGraphicsNode.h"
 #include "svg/TextPainter.h"
 
@@ -11,10 +12,37 @@ namespace {
 void unite(std::optional<QRectF>& total, const QRectF& rect) {
   total = total ? total->united(rect) : rect;
 }
+
+bool borrowsContext(const TextPaint& paint) {
+  return dynamic_cast<const ContextPaintServer*>(paint.fill.get()) ||
+         dynamic_cast<const ContextPaintServer*>(paint.stroke.get());
+}
+
+void layFor(TextPaint& paint, const GraphicsNode* node) {
+  paint.fill = ContextPaintServer::onShape(paint.fill, node);
+  paint.stroke = ContextPaintServer::onShape(paint.stroke, node);
+}
+
+// The text with its context paints, decorations' too, laid out for node.
+AttributedText withContextPaintFor(const AttributedText& text, const GraphicsNode* node) {
+  AttributedText result = text;
+  for (auto& style : result.styles) {
+    const auto lines = {&TextStyle::underline, &TextStyle::overline, &TextStyle::lineThrough};
+    bool borrows = borrowsContext(style->paint);
+    for (auto line : lines) borrows = borrows || ((*style).*line && borrowsContext(((*style).*line)->paint));
+    if (!borrows) continue;
+    auto own = std::make_shared<TextStyle>(*style);
+    layFor(own->paint, node);
+    for (auto line : lines)
+      if ((*own).*line) layFor(((*own).*line)->paint, node);
+    style = std::move(own);
+  }
+  return result;
+}
 }  // namespace
 
 TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter> painter)
-    : text_(text), painter_(std::move(painter)), runs_(painter_->layout(text_)) {
+    : text_(withContextPaintFor(text, this)), painter_(std::move(painter)), runs_(painter_->layout(text_)) {
   for (const TextRun& run : runs_) {
     const auto cells = run.layout().bounds();
     if (!cells) continue;

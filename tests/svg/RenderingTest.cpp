@@ -113,6 +113,33 @@ TEST(RenderingTest, TheClipPropertyInsetsAnImageFromEachSide) {
                 {{52, 2}, QColor(0, 128, 0)}});
 }
 
+TEST(RenderingTest, ContextPaintOnTextLiesOnTheContextElementsBox) {
+  // A block glyph in the right half takes the middle of the use's gradient,
+  // not the dark start of one laid on the text alone; its underline too.
+  expectColors(QByteArray(BLACK_TO_WHITE) +
+                   "<g id='t'><rect width='100' height='100' fill='context-fill'/>"
+                   "<text x='50' y='60' font-family='DejaVu Sans' font-size='40' fill='context-fill' "
+                   "stroke='context-fill' text-decoration='underline'>\u2588</text></g>"
+                   "<use href='#t' fill='url(#g)'/>",
+               {{{53, 50}, QColor(135, 135, 135)}, {{53, 64}, QColor(135, 135, 135)}});
+}
+
+TEST(RenderingTest, AMitreWithinItsLimitReachesItsTip) {
+  // A join of 46 degrees: its mitre is 2.5 times the stroke width, its tip at x 7.3.
+  const std::pair<const char*, Probe> cases[] = {
+      {"", {{10, 50}, Qt::black}},
+      {"stroke-miterlimit='2'", {{10, 50}, Qt::white}},
+      {"stroke-miterlimit='2'", {{19, 50}, Qt::black}},
+      // Clipped at half the limit times the width from the corner (x 20).
+      {"stroke-miterlimit='2' stroke-linejoin='miter-clip'", {{12, 50}, Qt::black}},
+      {"stroke-miterlimit='2' stroke-linejoin='miter-clip'", {{6, 50}, Qt::white}},
+  };
+  for (const auto& [attributes, probe] : cases)
+    expectColors(QByteArray("<path d='M 90 20 L 20 50 L 90 80' fill='none' stroke='black' stroke-width='10' ") +
+                     attributes + "/>",
+                 {probe});
+}
+
 TEST(RenderingTest, AClipPathShapeFunctionClipsToItsOutline) {
   // The stroke box of a rect from 20 to 80 with a stroke of 20: a circle of radius 40 at the centre.
   expectColors("<rect x='20' y='20' width='60' height='60' fill='black' stroke='black' stroke-width='20' "
