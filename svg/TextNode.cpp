@@ -4,6 +4,7 @@
 #include "svg/RootGraphicsNode.h"
 #include "svg/TextPainter.h"
 
+#include <QPainterPathStroker>
 #include <algorithm>
 
 namespace tavu::svg {
@@ -47,11 +48,11 @@ TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter
     const auto cells = run.layout().bounds();
     if (!cells) continue;
     unite(cells_, *cells);
-    QRectF ink = cells->united(run.layout().outline().boundingRect());
-    if (run.style().paint.stroke) {
-      const double half = run.style().paint.strokeStyle.width / 2;
-      ink.adjust(-half, -half, half, half);
-    }
+    const QPainterPath outline = run.layout().outline();
+    QRectF ink = cells->united(outline.boundingRect());
+    // Mitres reach out to their limit, past half the stroke's width.
+    if (run.style().paint.stroke)
+      ink = ink.united(QPainterPathStroker(run.style().paint.strokeStyle.pen(QBrush())).createStroke(outline).boundingRect());
     for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
       if (const auto line = run.layout().decoration(kind)) ink = ink.united(line->boundingRect());
     unite(painted_, ink);

@@ -387,6 +387,23 @@ TEST(TextTest, InkPastTheLastAdvanceIsNotAnchored) {
   }
 }
 
+TEST(TextTest, PaintedBoundsHoldTheMitresOfTheStroke) {
+  // The sharp corners of a K mitred to a limit of 10 reach far out of the glyph.
+  const auto built = build(svgDocument("<text id='t' x='20' y='70' font-size='60' font-family='DejaVu Sans' "
+                                       "fill='none' stroke='black' stroke-width='6' stroke-miterlimit='10'>K</text>"));
+  ASSERT_NE(textNode(built, "t"), nullptr);
+  const QImage image = render(*built.tree, QSize(100, 100));
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(ink.isEmpty());
+  const auto bounds = textNode(built, "t")->bounds();
+  ASSERT_TRUE(bounds);
+  EXPECT_TRUE(bounds->adjusted(-1, -1, 1, 1).contains(QRectF(ink)))
+      << "ink right " << ink.right() << ", bounds right " << bounds->right();
+}
+
 // A tspan that paints some letters of a word apart leaves the word shaped
 // whole: its letters join, and right-to-left ones keep their order drawn.
 TEST(TextTest, CharactersPaintedApartAreShapedTogether) {
