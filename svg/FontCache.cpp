@@ -1,5 +1,7 @@
 #include "svg/FontCache.h"
 
+#include "svg/GlyphSubstitution.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QHash>
@@ -60,6 +62,21 @@ QPainterPath FontCache::glyphPath(const QRawFont& font, const QString& fontKey, 
   if (paths.size() >= MAX_ENTRIES) paths.clear();
   paths.insert(key, path);
   return path;
+}
+
+QHash<quint32, quint32> FontCache::substitutions(const QRawFont& font, const QByteArray& featureTag) {
+  static QHash<QString, QHash<quint32, quint32>> known;
+  const QString key = keyOf(font) + QString::fromLatin1(featureTag);
+  {
+    QMutexLocker lock(&mutex);
+    const auto found = known.constFind(key);
+    if (found != known.constEnd()) return *found;
+  }
+  const QHash<quint32, quint32> substitutions = singleSubstitutions(font.fontTable("GSUB"), featureTag);
+  QMutexLocker lock(&mutex);
+  if (known.size() >= MAX_ENTRIES) known.clear();
+  known.insert(key, substitutions);
+  return substitutions;
 }
 
 FontCache::Facts FontCache::facts(const QFont& font) {

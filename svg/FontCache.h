@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QPainterPath>
 #include <QRawFont>
 #include <array>
@@ -23,6 +24,8 @@ public:
   static QString keyOf(const QRawFont& font);
   static QPainterPath glyphPath(const QRawFont& font, const QString& fontKey, quint32 glyph);
   static Facts facts(const QFont& font);
+  // The glyph substitutions of an OpenType feature of the raw font's face.
+  static QHash<quint32, quint32> substitutions(const QRawFont& font, const QByteArray& featureTag);
   // The same for the font at any size, in that size's units.
   static Facts factsAtSize(const QFont& font, double size);
   // The widths of the width classes 1 to 9 and of the stretch keywords, in

@@ -71,8 +71,20 @@ bool isCursive(char32_t c) {
   }
 }
 
+// Whether small capitals come from the face's own glyphs: where it has
+// none, the layout makes them of scaled capitals.
+bool smallCapsOfFace(const QFont& font) {
+  return font.capitalization() == QFont::SmallCaps && !FontCache::substitutions(QRawFont::fromFont(font), "smcp").isEmpty();
+}
+
 QFont referenceFont(const TextStyle& style) {
   QFont font = style.font;
+  // The kerning pairs of lower-case letters are not those of the small
+  // capitals put in for them.
+  if (smallCapsOfFace(font)) {
+    font.setCapitalization(QFont::MixedCase);
+    font.setKerning(false);
+  }
   const double scale = REFERENCE_SIZE / std::max(style.fontSize, 1e-6);
   font.setPixelSize(int(REFERENCE_SIZE));
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -129,12 +141,57 @@ double verticalAdvance(const QRawFont& font, quint32 glyph) {
   return font.ascent() + font.descent();
 }
 
+// Glyphs standing upright in a vertical line take the face's vertical
+// alternates (punctuation turned and set in the corner the line wants).
+enum class Orientation { AsShaped, Upright };
+
+// The glyphs of a line with the face's substitutions for its features put
+// in, and how far each substitution moves what follows, since a glyph put
+// in has an advance of its own.
+class SubstitutedGlyphs {
+public:
+  SubstitutedGlyphs(const QTextLine& line, const QList<QByteArray>& features) : features_(features) {
+    if (features_.isEmpty()) return;
+    for (const QGlyphRun& run : line.glyphRuns()) {
+      if (!hasOutlines(run.rawFont())) continue;
+      const QList<quint32> original = run.glyphIndexes(), substituted = of(run);
+      const auto before = run.rawFont().advancesForGlyphIndexes(original);
+      const auto after = run.rawFont().advancesForGlyphIndexes(substituted);
+      const auto positions = run.positions();
+      for (qsizetype k = 0; k < original.size(); ++k)
+        if (original[k] != substituted[k]) widenings_.append({positions[k].x(), after[k].x() - before[k].x()});
+    }
+  }
+  QList<quint32> of(const QGlyphRun& run) const {
+    QList<quint32> glyphs = run.glyphIndexes();
+    for (const QByteArray& feature : features_) {
+      const QHash<quint32, quint32> substitutions = FontCache::substitutions(run.rawFont(), feature);
+      for (quint32& glyph : glyphs) glyph = substitutions.value(glyph, glyph);
+    }
+    return glyphs;
+  }
+  // Where a point of the line at x, in the layout's units, moves to: by the
+  // change of advance of every glyph put in before it.
+  double moved(double x) const {
+    constexpr double SAME_PLACE = 1e-6;
+    double shift = 0;
+    for (const auto& [origin, widening] : widenings_)
+      if (origin < x - SAME_PLACE) shift += widening;
+    return x + shift;
+  }
+
+private:
+  QList<QByteArray> features_;
+  QList<QPair<double, double>> widenings_;
+};
+
 // Shapes a run with its baseline origin at (0, 0), in user units; glyphs
 // lying sideways in a vertical line are centred on it. Cut at more than one
 // end, it comes in parts too: shaped together, the letters of one word
 // join and the characters of each direction run in their order drawn.
 Shaped shape(const QString& text, const TextStyle& style,
-             AttributedText::Vertical sideways = AttributedText::Vertical::No, const QList<int>& ends = {}) {
+             AttributedText::Vertical sideways = AttributedText::Vertical::No, const QList<int>& ends = {},
+             Orientation orientation = Orientation::AsShaped) {
   Shaped result;
   const QFont font = referenceFont(style);
   // An override sets every character in the base direction: the text goes
@@ -161,6 +218,10 @@ Shaped shape(const QString& text, const TextStyle& style,
   }
   line.setPosition(QPointF(0, 0));
   layout.endLayout();
+  QList<QByteArray> features;
+  if (orientation == Orientation::Upright) features.append("vert");
+  if (smallCapsOfFace(style.font)) features.append("smcp");
+  const SubstitutedGlyphs substituted(line, features);
   const double scale = style.fontSize / REFERENCE_SIZE;
   const double ascent = line.ascent();
   const QTransform toUser = QTransform::fromTranslate(0, -ascent) * QTransform::fromScale(scale, scale);
@@ -173,7 +234,7 @@ Shaped shape(const QString& text, const TextStyle& style,
       const bool covered = hasOutlines(run.rawFont());
       const QRawFont raw = covered ? run.rawFont() : QRawFont::fromFont(font);
       if (!hasOutlines(raw)) continue;
-      const auto indexes = run.glyphIndexes();
+      const auto indexes = covered ? substituted.of(run) : run.glyphIndexes();
       constexpr quint32 MISSING_GLYPH = 0;
       if (into.glyphPositions.isEmpty() && !indexes.isEmpty()) {
         into.central = sidewaysCentring(raw, AttributedText::Vertical::Central) * scale;
@@ -183,7 +244,7 @@ Shaped shape(const QString& text, const TextStyle& style,
       const QString fontKey = FontCache::keyOf(raw);
       const auto positions = run.positions();
       for (qsizetype k = 0; k < indexes.size(); ++k) {
-        const QPointF at = positions[k] + centring;
+        const QPointF at = QPointF(substituted.moved(positions[k].x()), positions[k].y()) + centring;
         into.glyphs.add(FontCache::glyphPath(raw, fontKey, covered ? indexes[k] : MISSING_GLYPH), at);
         into.glyphPositions.append(toUser.map(at) - QPointF(left, 0));
       }
@@ -196,15 +257,15 @@ Shaped shape(const QString& text, const TextStyle& style,
     // A character's own edges: where directions change, the boundary
     // before it may stand at the other run's end.
     int at = i;
-    const double x0 = line.cursorToX(&at, QTextLine::Leading) * scale;
+    const double x0 = substituted.moved(line.cursorToX(&at, QTextLine::Leading)) * scale;
     at = i;
-    const double x1 = line.cursorToX(&at, QTextLine::Trailing) * scale;
+    const double x1 = substituted.moved(line.cursorToX(&at, QTextLine::Trailing)) * scale;
     result.cells.append(QRectF(std::min(x0, x1), top, std::abs(x1 - x0), height));
-    result.carets.append(line.cursorToX(i) * scale);
+    result.carets.append(substituted.moved(line.cursorToX(i)) * scale);
   }
-  result.carets.append(line.cursorToX(int(text.size()) + marks) * scale);
+  result.carets.append(substituted.moved(line.cursorToX(int(text.size()) + marks)) * scale);
   // The pen moves by the advances alone, whatever ink overhangs the end.
-  result.advance = line.horizontalAdvance() * scale;
+  result.advance = substituted.moved(line.horizontalAdvance()) * scale;
   if (ends.size() < 2) return result;
   int from = 0;
   for (const int to : ends) {
@@ -533,7 +594,7 @@ QPointF placeUpright(const AttributedText& text, int start, int end, const std::
     pending.text = text.text.mid(begin, stop - begin);
     pending.begin = begin;
     pending.origin = pen;
-    pending.shaped = shape(pending.text, *style);
+    pending.shaped = shape(pending.text, *style, AttributedText::Vertical::No, {}, Orientation::Upright);
     const double advance = pending.shaped.verticalAdvance;
     pending.local = QPointF(advance / 2 + pending.shaped.central, pending.shaped.advance / 2);
     pending.turn = -90;

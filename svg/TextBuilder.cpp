@@ -109,6 +109,14 @@ std::optional<double> baselineOffset(const QString& baseline, const QFont& font,
   return std::nullopt;
 }
 
+// The vertical writing mode a style sets, if any.
+AttributedText::Vertical verticalMode(const Style& style) {
+  static const QHash<QString, AttributedText::Vertical> verticalModes = {
+      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
+      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
+  return verticalModes.value(style.value(QStringLiteral("writing-mode")).trimmed(), AttributedText::Vertical::No);
+}
+
 // Appends raw character data: line ends go, tabs become blanks and, unless
 // space is preserved, blanks collapse (also across elements) and leading
 // ones go.
@@ -223,7 +231,13 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   // Baseline aligns the element's dominant baseline with its parent's, as auto does.
   if (baseline.isEmpty() || baseline == u"auto" || baseline == u"baseline")
     baseline = style.value(QStringLiteral("dominant-baseline"));
-  if (const auto offset = baselineOffset(baseline, text->font, text->fontSize)) text->baselineAlignment = -*offset;
+  // A vertical line's own baseline is the central one, which auto means there.
+  const bool vertical = verticalMode(style) != AttributedText::Vertical::No;
+  if (vertical && (baseline.isEmpty() || baseline == u"auto" || baseline == u"baseline")) baseline = "central";
+  if (const auto offset = baselineOffset(baseline, text->font, text->fontSize)) {
+    const double own = vertical ? *baselineOffset(QStringLiteral("central"), text->font, text->fontSize) : 0;
+    text->baselineAlignment = own - *offset;
+  }
   const QString anchor = style.value(QStringLiteral("text-anchor"));
   text->direction = style.value(QStringLiteral("direction")) == u"rtl" ? Qt::RightToLeft : Qt::LeftToRight;
   if (style.own(QStringLiteral("unicode-bidi")) == u"bidi-override") text->bidiOverride = true;
@@ -341,14 +355,10 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const DomElement& element, 
   QList<DomElement> spans;
   QList<QPair<int, int>> ranges;
   collectText(element, style, text, nullptr, depth, spans, ranges);
-  static const QHash<QString, AttributedText::Vertical> verticalModes = {
-      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
-      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
   // Text on a path follows the path, whatever the writing mode.
   if (std::all_of(text.pathIndex.cbegin(), text.pathIndex.cend(),
                   [](int path) { return path == AttributedText::NO_PATH; }))
-    text.vertical = verticalModes.value(style.value(QStringLiteral("writing-mode")).trimmed(),
-                                        AttributedText::Vertical::No);
+    text.vertical = verticalMode(style);
   // Trailing blanks go, as leading ones went while collecting.
   if (!preservesSpace(element)) {
     while (!text.text.isEmpty() && text.text.back() == u' ') {

@@ -601,6 +601,23 @@ TEST(TextTest, AlignmentOnTheBaselineUsesTheElementsDominantBaseline) {
   EXPECT_GT(runs[1].layout().bounds()->top(), runs[0].layout().bounds()->top() + 5);
 }
 
+// A vertical line's own baseline is its central one: aligning on another
+// moves the glyphs across the line, towards its left for those above the
+// central baseline.
+TEST(TextTest, AVerticalLineAlignsOnItsCentralBaseline) {
+  const struct {
+    const char* baseline;
+    int side;  // of the line the glyph's middle moves to: -1 left, 0 none, 1 right
+  } cases[] = {{"central", 0}, {"auto", 0}, {"alphabetic", 1}, {"hanging", -1}, {"text-before-edge", -1}};
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<text id='t' x='50' y='0' font-size='20' writing-mode='tb' "
+                                         "alignment-baseline='" + QByteArray(c.baseline) + "'>&#x65E5;</text>"));
+    const double middle = textNode(built, "t")->textRuns().front().layout().bounds()->center().x();
+    if (c.side == 0) EXPECT_NEAR(middle, 50, 0.01) << c.baseline;
+    else EXPECT_GT((middle - 50) * c.side, 1) << c.baseline;
+  }
+}
+
 // font-size-adjust sizes the face so that its x-height is that share of
 // the font size, whatever the face.
 TEST(TextTest, FontSizeAdjustGivesTheXHeight) {
