@@ -30,6 +30,7 @@ struct AttributedText {
     QPainterPath path;
     double startOffset = 0;
     QList<int> ellipticalArcCurves;  // as the path data has them
+    bool byDistance = false;         // measured by distance within its curves too
   };
   QList<int> pathIndex;
   QList<TextPath> paths;

@@ -483,8 +483,10 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
   }
   // Text on a curve stands where the reference drawings put it: at the
   // curve's parameter when its glyphs sit on the path as shaped, at the
-  // distance when they are stretched or their baseline shifted.
-  const PathMeasure measure(path, stretch == 1 && style->baselineShift == 0 && style->baselineAlignment == 0);
+  // distance when they are stretched, spaced or their baseline shifted.
+  const bool asShaped = stretch == 1 && style->letterSpacing == 0 && style->baselineShift == 0 &&
+                        style->baselineAlignment == 0;
+  const PathMeasure measure(path, asShaped && !path.byDistance);
   const double length = measure.length();
   double shiftX = 0, shiftY = 0;
   for (int begin = start; begin < end;) {

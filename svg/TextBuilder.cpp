@@ -10,6 +10,8 @@
 #include "svg/UserAgent.h"
 #include "svg/ValueParsers.h"
 
+#include <QRegularExpression>
+
 namespace tavu::svg {
 
 namespace {
@@ -305,7 +307,12 @@ void TextBuilder::collectText(const DomElement& element, const Style& style, Att
 }
 
 int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, AttributedText& text) {
-  const DomElement target = session_.referencedElement(textPath);
+  DomElement target = session_.referencedElement(textPath);
+  // A bare name without '#' is taken for an element of this document, as
+  // the reference drawings do; a name with a path or scheme is not.
+  const QString href = hrefOf(textPath).trimmed();
+  static const QRegularExpression bareName(QStringLiteral("^[A-Za-z_][\\w.-]*$"));
+  if (target.isNull() && bareName.match(href).hasMatch()) target = session_.elementById(href);
   // Its own path first; where that is missing or in error, the referenced one.
   std::optional<PathData> data;
   if (textPath.hasAttribute(QStringLiteral("path"))) data = parsePathData(textPath.attribute(QStringLiteral("path")));
@@ -321,12 +328,15 @@ int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, A
   }
   QList<int> arcs = data->ellipticalArcCurves;
   // On the right side the text runs along the path reversed.
-  if (textPath.attribute(QStringLiteral("side")).trimmed() == u"right") {
+  const bool right = textPath.attribute(QStringLiteral("side")).trimmed() == u"right";
+  if (right) {
     path = path.toReversed();
     for (int& arc : arcs) arc = path.elementCount() - 2 - arc;
     std::sort(arcs.begin(), arcs.end());
   }
-  AttributedText::TextPath entry{path, 0, arcs};
+  // The reference drawings of a textPath with a path or a side of its own
+  // put its characters at their distance along the curves.
+  AttributedText::TextPath entry{path, 0, arcs, right || textPath.hasAttribute(QStringLiteral("path"))};
   if (const auto offset = parseLength(textPath.attribute(QStringLiteral("startOffset")))) {
     entry.startOffset = offset->unit == LengthUnit::Percent ? path.length() * offset->value / 100
                                                              : session_.lengthContext(style).toUser(*offset, Axis::X);
