@@ -125,7 +125,10 @@ void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int s
     if (c == u'\t') c = u' ';
     if (!preserve && c == u' ') {
       const QChar before = !piece.isEmpty() ? piece.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
-      if (before == u' ') continue;
+      // A blank right after the characters of a textPath is kept.
+      const bool afterPath = piece.isEmpty() && !text.text.isEmpty() && text.pathIndex.back() != path &&
+                             text.pathIndex.back() != AttributedText::NO_PATH;
+      if (before == u' ' && !afterPath) continue;
     }
     piece.append(c);
   }

@@ -275,15 +275,25 @@ TEST(TextTest, TextAfterAPathGoesOnWhereThePathsTextEnds) {
 }
 
 // A textPath without a usable path draws nothing, and the text around it
-// stays one chunk.
+// stays one chunk; a blank right after the textPath's characters is kept.
 TEST(TextTest, ATextPathWithoutAPathLeavesItsChunkWhole) {
-  const auto built = build(svgDocument(
-      "<text id='with' x='100' y='50' text-anchor='middle'>Some <textPath>long</textPath>text</text>"
-      "<text id='without' x='100' y='90' text-anchor='middle'>Some text</text>"));
-  const QRectF with = *textNode(built, "with")->geometryBounds();
-  const QRectF without = *textNode(built, "without")->geometryBounds();
-  EXPECT_NEAR(with.left(), without.left(), 0.5);
-  EXPECT_NEAR(with.right(), without.right(), 0.5);
+  const struct {
+    const char* content;
+    const char* same;
+  } cases[] = {
+      {"Some <textPath>long</textPath>text", "Some text"},
+      {"Some <textPath> long </textPath> text", "Some&#160; text"},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<text id='with' x='100' y='50' text-anchor='middle'>" +
+                                         QByteArray(c.content) +
+                                         "</text><text id='without' x='100' y='90' text-anchor='middle'>" +
+                                         QByteArray(c.same) + "</text>"));
+    const QRectF with = *textNode(built, "with")->geometryBounds();
+    const QRectF without = *textNode(built, "without")->geometryBounds();
+    EXPECT_NEAR(with.left(), without.left(), 0.5) << c.content;
+    EXPECT_NEAR(with.right(), without.right(), 0.5) << c.content;
+  }
 }
 
 // A path in error gives way to the referenced one, a bare name names an
