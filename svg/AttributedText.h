@@ -31,6 +31,7 @@ struct AttributedText {
     double startOffset = 0;
     QList<int> ellipticalArcCurves;  // as the path data has them
     bool byDistance = false;         // measured by distance within its curves too
+    bool vertical = false;           // a vertical line along the path
   };
   QList<int> pathIndex;
   QList<TextPath> paths;

@@ -135,6 +135,13 @@ void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int s
   text.append(piece, style, path);
 }
 
+AttributedText::Vertical verticalMode(const Style& style) {
+  static const QHash<QString, AttributedText::Vertical> modes = {
+      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
+      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
+  return modes.value(style.value(QStringLiteral("writing-mode")).trimmed(), AttributedText::Vertical::No);
+}
+
 // The decoration lines a text-decoration value asks for, none when the
 // value is not a list of known keywords.
 QList<TextDecoration> decorationLines(const QString& value) {
@@ -339,7 +346,8 @@ int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, A
   }
   // The reference drawings of a textPath with a path or a side of its own
   // put its characters at their distance along the curves.
-  AttributedText::TextPath entry{path, 0, arcs, right || textPath.hasAttribute(QStringLiteral("path"))};
+  AttributedText::TextPath entry{path, 0, arcs, right || textPath.hasAttribute(QStringLiteral("path")),
+                                 verticalMode(style) != AttributedText::Vertical::No};
   if (const auto offset = parseLength(textPath.attribute(QStringLiteral("startOffset")))) {
     entry.startOffset = offset->unit == LengthUnit::Percent ? path.length() * offset->value / 100
                                                              : session_.lengthContext(style).toUser(*offset, Axis::X);
@@ -354,14 +362,10 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const DomElement& element, 
   QList<DomElement> spans;
   QList<QPair<int, int>> ranges;
   collectText(element, style, text, nullptr, depth, spans, ranges);
-  static const QHash<QString, AttributedText::Vertical> verticalModes = {
-      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
-      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
   // Text on a path follows the path, whatever the writing mode.
   if (std::all_of(text.pathIndex.cbegin(), text.pathIndex.cend(),
                   [](int path) { return path == AttributedText::NO_PATH; }))
-    text.vertical = verticalModes.value(style.value(QStringLiteral("writing-mode")).trimmed(),
-                                        AttributedText::Vertical::No);
+    text.vertical = verticalMode(style);
   // Trailing blanks go, as leading ones went while collecting.
   if (!preservesSpace(element)) {
     while (!text.text.isEmpty() && text.text.back() == u' ') {

@@ -321,6 +321,23 @@ TEST(TextTest, ATextPathTakesItsPathFromItsOwnDataOrItsReference) {
   }
 }
 
+// On a vertical line along a path an upright character stands across the
+// path, centred on it; a sideways one sits on it as on a horizontal line.
+TEST(TextTest, UprightCharactersOfAVerticalLineOnAPathStandCentredOnIt) {
+  const struct {
+    const char* character;
+    bool centred;
+  } cases[] = {{"&#x65E5;", true}, {"x", false}};
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<path id='p' d='M 10 50 L 190 50'/>"
+                                         "<text id='t' font-size='20' writing-mode='tb'><textPath href='#p'>" +
+                                         QByteArray(c.character) + "</textPath></text>"));
+    const QRectF box = *textNode(built, "t")->geometryBounds();
+    EXPECT_EQ(std::abs(box.center().y() - 50) < 1, c.centred) << c.character << " " << box.center().y();
+    EXPECT_LT(box.bottom(), c.centred ? 62 : 51) << c.character;
+  }
+}
+
 // Letter spacing follows a character on a path: the character stands
 // where the middle of its own advance falls, here before the corner.
 TEST(TextTest, LetterSpacingOnAPathIsNotPartOfTheCharacter) {
