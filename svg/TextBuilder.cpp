@@ -135,6 +135,7 @@ void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int s
   text.append(piece, style, path);
 }
 
+// The vertical line a writing mode asks for, none for a horizontal one.
 AttributedText::Vertical verticalMode(const Style& style) {
   static const QHash<QString, AttributedText::Vertical> modes = {
       {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
