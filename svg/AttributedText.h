@@ -30,6 +30,8 @@ struct AttributedText {
     QPainterPath path;
     double startOffset = 0;
     QList<int> ellipticalArcCurves;  // as the path data has them
+    bool byDistance = false;         // measured by distance within its curves too
+    bool vertical = false;           // a vertical line along the path
   };
   QList<int> pathIndex;
   QList<TextPath> paths;

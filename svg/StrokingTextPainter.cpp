@@ -526,6 +526,15 @@ private:
   double total_ = 0;
 };
 
+// How far above the baseline upright characters on a vertical line along a
+// path have their centre: halfway between the whole units of the ascent and
+// the descent (the ascent rounded up, the descent down), as the reference
+// drawings put it.
+double uprightCentreOnPath(const TextStyle& style) {
+  const FontCache::Facts facts = FontCache::factsAtSize(style.font, style.fontSize);
+  return (std::ceil(facts.ascent) - std::floor(facts.descent)) / 2;
+}
+
 // Each character of a stretch on a path stands at the point of the path
 // under its middle, turned along it; characters off the path are not drawn.
 // Answers the point where the stretch ends, where text after the path goes on.
@@ -544,9 +553,12 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
   }
   // Text on a curve stands where the reference drawings put it: at the
   // curve's parameter when its glyphs sit on the path as shaped, at the
-  // distance when they are stretched or their baseline shifted.
-  const PathMeasure measure(path, stretch == 1 && style->baselineShift == 0 && style->baselineAlignment == 0);
+  // distance when they are stretched, spaced or their baseline shifted.
+  const bool asShaped = stretch == 1 && style->letterSpacing == 0 && style->baselineShift == 0 &&
+                        style->baselineAlignment == 0;
+  const PathMeasure measure(path, asShaped && !path.byDistance);
   const double length = measure.length();
+  const double uprightCentre = path.vertical ? uprightCentreOnPath(*style) : 0;
   double shiftX = 0, shiftY = 0;
   for (int begin = start; begin < end;) {
     const auto& at = text.positions[begin];
@@ -569,6 +581,12 @@ QPointF placeOnPath(const AttributedText& text, int start, int end, const Shaped
       pending.rotate = angle;
       pending.turn = at.rotate.value_or(0);
       pending.local = QPointF(-half, shiftY);
+      // On a vertical line upright characters stand with their centre on
+      // the path, their top towards its start.
+      if (path.vertical && standsUpright(text, begin)) {
+        pending.turn -= 90;
+        pending.local = QPointF(uprightCentre, half + shiftY);
+      }
       pending.onPath = true;
       pending.stretch = stretch;
       runs.push_back(place(pending, 0));

@@ -10,6 +10,8 @@
 #include "svg/UserAgent.h"
 #include "svg/ValueParsers.h"
 
+#include <QRegularExpression>
+
 namespace tavu::svg {
 
 namespace {
@@ -131,11 +133,22 @@ void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int s
     if (c == u'\t') c = u' ';
     if (!preserve && c == u' ') {
       const QChar before = !piece.isEmpty() ? piece.back() : (text.text.isEmpty() ? QChar(u' ') : text.text.back());
-      if (before == u' ') continue;
+      // A blank right after the characters of a textPath is kept.
+      const bool afterPath = piece.isEmpty() && !text.text.isEmpty() && text.pathIndex.back() != path &&
+                             text.pathIndex.back() != AttributedText::NO_PATH;
+      if (before == u' ' && !afterPath) continue;
     }
     piece.append(c);
   }
   text.append(piece, style, path);
+}
+
+// The vertical line a writing mode asks for, none for a horizontal one.
+AttributedText::Vertical verticalMode(const Style& style) {
+  static const QHash<QString, AttributedText::Vertical> modes = {
+      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
+      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
+  return modes.value(style.value(QStringLiteral("writing-mode")).trimmed(), AttributedText::Vertical::No);
 }
 
 // The decoration lines a text-decoration value asks for, none when the
@@ -319,7 +332,12 @@ void TextBuilder::collectText(const DomElement& element, const Style& style, Att
 }
 
 int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, AttributedText& text) {
-  const DomElement target = session_.referencedElement(textPath);
+  DomElement target = session_.referencedElement(textPath);
+  // A bare name without '#' is taken for an element of this document, as
+  // the reference drawings do; a name with a path or scheme is not.
+  const QString href = hrefOf(textPath).trimmed();
+  static const QRegularExpression bareName(QStringLiteral("^[A-Za-z_][\\w.-]*$"));
+  if (target.isNull() && bareName.match(href).hasMatch()) target = session_.elementById(href);
   // Its own path first; where that is missing or in error, the referenced one.
   std::optional<PathData> data;
   if (textPath.hasAttribute(QStringLiteral("path"))) data = parsePathData(textPath.attribute(QStringLiteral("path")));
@@ -335,12 +353,16 @@ int TextBuilder::textPathIndex(const DomElement& textPath, const Style& style, A
   }
   QList<int> arcs = data->ellipticalArcCurves;
   // On the right side the text runs along the path reversed.
-  if (textPath.attribute(QStringLiteral("side")).trimmed() == u"right") {
+  const bool right = textPath.attribute(QStringLiteral("side")).trimmed() == u"right";
+  if (right) {
     path = path.toReversed();
     for (int& arc : arcs) arc = path.elementCount() - 2 - arc;
     std::sort(arcs.begin(), arcs.end());
   }
-  AttributedText::TextPath entry{path, 0, arcs};
+  // The reference drawings of a textPath with a path or a side of its own
+  // put its characters at their distance along the curves.
+  AttributedText::TextPath entry{path, 0, arcs, right || textPath.hasAttribute(QStringLiteral("path")),
+                                 verticalMode(style) != AttributedText::Vertical::No};
   if (const auto offset = parseLength(textPath.attribute(QStringLiteral("startOffset")))) {
     entry.startOffset = offset->unit == LengthUnit::Percent ? path.length() * offset->value / 100
                                                              : session_.lengthContext(style).toUser(*offset, Axis::X);

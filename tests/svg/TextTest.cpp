@@ -210,27 +210,32 @@ TEST(TextTest, DecorationTurnsWithItsGlyphs) {
 }
 
 // On a curve a character stands at the curve's parameter in proportion to
-// the distance of its middle; with its baseline shifted, at the distance
+// the distance of its middle; with its baseline shifted, its letters
+// spaced, or on a textPath with a path or a side of its own, at the distance
 // itself.
-// The curve goes along y = 50 at x = 200 t^3; the character's middle is 100
-// along it.
+// The curve goes along y = 50 at x = 200 t^3 (or reversed); the
+// character's middle is 100 along it.
 TEST(TextTest, CharactersOnACurveStandAtItsParameter) {
+  const char* curve = "M 0 50 C 0 50 0 50 200 50";
   const struct {
     const char* path;
-    const char* shift;
+    const char* attributes;
     double centre;
   } cases[] = {
-      {"M 0 50 C 0 50 0 50 200 50", "0", 25},
-      {"M 0 50 C 0 50 0 50 200 50", "3", 100},
-      {"M 0 50 L 200 50", "0", 100},
+      {curve, "href='#p'", 25},
+      {curve, "href='#p' baseline-shift='3'", 100},
+      {"M 0 50 L 200 50", "href='#p'", 100},
+      {curve, "href='#p' letter-spacing='4'", 100},
+      {curve, "path='M 0 50 C 0 50 0 50 200 50'", 100},
+      {"M 200 50 C 0 50 0 50 0 50", "href='#p' side='right'", 100},
   };
   for (const auto& c : cases) {
     const auto built = build(svgDocument("<path id='p' d='" + QByteArray(c.path) +
                                          "'/><text id='t' font-size='10' text-anchor='middle'>"
-                                         "<textPath href='#p' startOffset='100' baseline-shift='" +
-                                         QByteArray(c.shift) + "'>x</textPath></text>"));
+                                         "<textPath startOffset='100' " +
+                                         QByteArray(c.attributes) + ">x</textPath></text>"));
     EXPECT_NEAR(textNode(built, "t")->geometryBounds()->center().x(), c.centre, 0.5)
-        << c.path << " shift " << c.shift;
+        << c.path << " " << c.attributes;
   }
 }
 
@@ -270,18 +275,29 @@ TEST(TextTest, TextAfterAPathGoesOnWhereThePathsTextEnds) {
 }
 
 // A textPath without a usable path draws nothing, and the text around it
-// stays one chunk.
+// stays one chunk; a blank right after the textPath's characters is kept.
 TEST(TextTest, ATextPathWithoutAPathLeavesItsChunkWhole) {
-  const auto built = build(svgDocument(
-      "<text id='with' x='100' y='50' text-anchor='middle'>Some <textPath>long</textPath>text</text>"
-      "<text id='without' x='100' y='90' text-anchor='middle'>Some text</text>"));
-  const QRectF with = *textNode(built, "with")->geometryBounds();
-  const QRectF without = *textNode(built, "without")->geometryBounds();
-  EXPECT_NEAR(with.left(), without.left(), 0.5);
-  EXPECT_NEAR(with.right(), without.right(), 0.5);
+  const struct {
+    const char* content;
+    const char* same;
+  } cases[] = {
+      {"Some <textPath>long</textPath>text", "Some text"},
+      {"Some <textPath> long </textPath> text", "Some&#160; text"},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<text id='with' x='100' y='50' text-anchor='middle'>" +
+                                         QByteArray(c.content) +
+                                         "</text><text id='without' x='100' y='90' text-anchor='middle'>" +
+                                         QByteArray(c.same) + "</text>"));
+    const QRectF with = *textNode(built, "with")->geometryBounds();
+    const QRectF without = *textNode(built, "without")->geometryBounds();
+    EXPECT_NEAR(with.left(), without.left(), 0.5) << c.content;
+    EXPECT_NEAR(with.right(), without.right(), 0.5) << c.content;
+  }
 }
 
-// A path in error gives way to the referenced one; on the right side the
+// A path in error gives way to the referenced one, a bare name names an
+// element of the document; on the right side the
 // text runs along the path reversed, upside down on a path going right.
 TEST(TextTest, ATextPathTakesItsPathFromItsOwnDataOrItsReference) {
   const struct {
@@ -291,6 +307,7 @@ TEST(TextTest, ATextPathTakesItsPathFromItsOwnDataOrItsReference) {
   } cases[] = {
       {"href='#p'", 10, 40, false},
       {"path='q' href='#p'", 10, 40, false},
+      {"href='p'", 10, 40, false},
       {"path='M 10 80 L 190 80' href='#p'", 10, 40, true},
       {"href='#p' side='right'", 160, 190, true},
   };
@@ -301,6 +318,23 @@ TEST(TextTest, ATextPathTakesItsPathFromItsOwnDataOrItsReference) {
     EXPECT_GT(box.left(), c.left - 0.5) << c.attributes;
     EXPECT_LT(box.right(), c.right + 0.5) << c.attributes;
     EXPECT_EQ(box.center().y() > 50, c.below) << c.attributes;
+  }
+}
+
+// On a vertical line along a path an upright character stands across the
+// path, centred on it; a sideways one sits on it as on a horizontal line.
+TEST(TextTest, UprightCharactersOfAVerticalLineOnAPathStandCentredOnIt) {
+  const struct {
+    const char* character;
+    bool centred;
+  } cases[] = {{"&#x65E5;", true}, {"x", false}};
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<path id='p' d='M 10 50 L 190 50'/>"
+                                         "<text id='t' font-size='20' writing-mode='tb'><textPath href='#p'>" +
+                                         QByteArray(c.character) + "</textPath></text>"));
+    const QRectF box = *textNode(built, "t")->geometryBounds();
+    EXPECT_EQ(std::abs(box.center().y() - 50) < 1, c.centred) << c.character << " " << box.center().y();
+    EXPECT_LT(box.bottom(), c.centred ? 62 : 51) << c.character;
   }
 }
 
