@@ -143,14 +143,6 @@ void appendSpaced(AttributedText& text, const QString& raw, bool preserve, int s
   text.append(piece, style, path);
 }
 
-// The vertical line a writing mode asks for, none for a horizontal one.
-AttributedText::Vertical verticalMode(const Style& style) {
-  static const QHash<QString, AttributedText::Vertical> modes = {
-      {"tb", AttributedText::Vertical::XHeightMiddle}, {"tb-rl", AttributedText::Vertical::XHeightMiddle},
-      {"vertical-rl", AttributedText::Vertical::Central}, {"vertical-lr", AttributedText::Vertical::Central}};
-  return modes.value(style.value(QStringLiteral("writing-mode")).trimmed(), AttributedText::Vertical::No);
-}
-
 // The decoration lines a text-decoration value asks for, none when the
 // value is not a list of known keywords.
 QList<TextDecoration> decorationLines(const QString& value) {
