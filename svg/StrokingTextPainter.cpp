@@ -366,6 +366,28 @@ int runEnd(const AttributedText& text, int start, int limit) {
   return end;
 }
 
+// Kerning reaches across a change of face: the last character of a
+// stretch kerns with the next one as its own face pairs them. Left to
+// right letters only, and no pair its face joins into one glyph.
+double kerningAcross(const AttributedText& text, int start, int end) {
+  const int n = int(text.text.size());
+  if (end >= n || text.isVertical() || text.positions[end].x || text.positions[end].y ||
+      text.pathIndex[start] != AttributedText::NO_PATH || text.pathIndex[end] != AttributedText::NO_PATH)
+    return 0;
+  const TextStyle& style = *text.styles[text.styleIndex[start]];
+  const int last = end - 1 > start && text.text[end - 1].isLowSurrogate() ? end - 2 : end - 1;
+  const int after = end + 1 < n && text.text[end].isHighSurrogate() ? end + 2 : end + 1;
+  if (style.direction != Qt::LeftToRight || style.bidiOverride ||
+      QChar::direction(codePointAt(text.text, last)) != QChar::DirL ||
+      QChar::direction(codePointAt(text.text, end)) != QChar::DirL)
+    return 0;
+  const QString lastCharacter = text.text.mid(last, end - last);
+  const Shaped alone = shape(lastCharacter, style);
+  const Shaped paired = shape(lastCharacter + text.text.mid(end, after - end), style);
+  if (paired.glyphPositions.size() != alone.glyphPositions.size() + 1) return 0;
+  return paired.carets.value(lastCharacter.size()) - alone.advance;
+}
+
 void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double endX,
                  std::vector<TextRun>& runs) {
   fitLength(text, chunk, endX);
@@ -636,7 +658,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
       chunk.push_back(std::move(pending));
       begin = stop;
     }
-    pen += shift + QPointF(stretch.advance, 0);
+    pen += shift + QPointF(stretch.advance + kerningAcross(text, start, end), 0);
     start = end;
   }
   anchorChunk(text, chunk, chunkStart, pen.x(), runs);

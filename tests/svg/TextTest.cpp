@@ -406,6 +406,19 @@ TEST(TextTest, CharactersPaintedApartAreShapedTogether) {
   EXPECT_GT(first.right(), middles[1]) << "the word's first letters stand right of the tspan's";
 }
 
+// Kerning reaches across a change of face: each letter kerns with the next
+// as its own face pairs them.
+TEST(TextTest, LettersKernAcrossAChangeOfFace) {
+  const auto built = build(svgDocument(
+      "<text id='regular' x='10' y='50' font-size='40'>AVA</text>"
+      "<text id='mixed' x='10' y='100' font-size='40'>A<tspan font-weight='bold'>V</tspan>A</text>"
+      "<text id='bold' x='10' y='150' font-size='40' font-weight='bold'>AVA</text>"));
+  auto left = [&](const char* id, int i) { return textNode(built, id)->characterCells(i, i + 1).front().left(); };
+  ASSERT_LT(left("regular", 1) - left("regular", 0), 0.7 * 40) << "the face kerns A and V";
+  EXPECT_NEAR(left("mixed", 1), left("regular", 1), 0.01);
+  EXPECT_NEAR(left("mixed", 2) - left("mixed", 1), left("bold", 2) - left("bold", 1), 0.01);
+}
+
 // A stretch at or below normal takes the nearest narrower face of the
 // family before any wider one; narrower steps down from the parent's.
 TEST(TextTest, FontStretchTakesTheNearestNarrowerFace) {
