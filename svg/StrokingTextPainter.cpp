@@ -333,13 +333,34 @@ bool shapedTogether(const AttributedText& text, int i, int j) {
 // costs more than linear time in the length.
 constexpr int MAX_STRETCH = 256;
 
+// Neutral characters between right-to-left letters and left-to-right ones
+// (or the end) of a left-to-right text go in the base direction: they are
+// shaped in a run of their own, not in the script of the letters before them.
+bool beginsNeutralsOfTheBase(const AttributedText& text, int i) {
+  const int n = int(text.text.size());
+  auto direction = [&](int k) { return QChar::direction(codePointAt(text.text, k)); };
+  auto neutral = [](QChar::Direction d) {
+    return d == QChar::DirON || d == QChar::DirWS || d == QChar::DirCS || d == QChar::DirES || d == QChar::DirET ||
+           d == QChar::DirS;
+  };
+  if (i == 0 || text.text[i].isLowSurrogate() || !neutral(direction(i))) return false;
+  const int before = i > 1 && text.text[i - 1].isLowSurrogate() ? i - 2 : i - 1;
+  if (direction(before) != QChar::DirR && direction(before) != QChar::DirAL) return false;
+  const TextStyle& style = *text.styles[text.styleIndex[i]];
+  if (style.direction != Qt::LeftToRight || style.bidiOverride) return false;
+  int after = i;
+  while (after < n && (text.text[after].isLowSurrogate() || neutral(direction(after)))) ++after;
+  return after == n || direction(after) == QChar::DirL;
+}
+
 int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
   int end = start + 1;
   while (end < n && end - start < MAX_STRETCH && !text.positions[end].x && !text.positions[end].y &&
          shapedTogether(text, start, end) && text.pathIndex[end] == text.pathIndex[start] &&
          (!text.isVertical() || text.text[end].isLowSurrogate() ||
-          standsUpright(text, end) == standsUpright(text, start)))
+          standsUpright(text, end) == standsUpright(text, start)) &&
+         !beginsNeutralsOfTheBase(text, end))
     ++end;
   if (end - start == MAX_STRETCH && end < n) {
     const qsizetype blank = text.text.lastIndexOf(u' ', end - 1);

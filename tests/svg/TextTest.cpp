@@ -317,6 +317,26 @@ TEST(TextTest, LetterSpacingOnAPathIsNotPartOfTheCharacter) {
 
 const QByteArray ARABIC = "&#x645;&#x631;&#x62D;&#x628;&#x627;";  // a word written right to left
 
+// Neutral characters that go in the base direction after right-to-left
+// letters are shaped on their own, not in the letters' script; between
+// letters of one direction they stay with them.
+TEST(TextTest, NeutralsInTheBaseDirectionAfterRightToLeftLettersAreShapedOnTheirOwn) {
+  const QString word = QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627");  // ARABIC
+  const struct {
+    QByteArray text;
+    QStringList runs;
+  } cases[] = {
+      {"ab " + ARABIC + ".", {"ab " + word, "."}},
+      {"ab " + ARABIC + ". cd", {"ab " + word, ". cd"}},
+      {ARABIC + ". " + ARABIC, {word + ". " + word}},
+      {"ab. cd", {"ab. cd"}},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<text id='t' x='10' y='50' font-size='20'>" + c.text + "</text>"));
+    EXPECT_EQ(runTexts(*textNode(built, "t")), c.runs) << c.text.constData();
+  }
+}
+
 TEST(TextTest, RightToLeftTextStartsAtItsX) {
   const auto built = build(svgDocument("<text id='t' x='40' y='50' font-size='20'>" + ARABIC + "</text>"));
   const QRectF box = *textNode(built, "t")->geometryBounds();
