@@ -409,6 +409,20 @@ double kerningAcross(const AttributedText& text, int start, int end) {
   return paired.carets.value(lastCharacter.size()) - alone.advance;
 }
 
+// How much wider than laid out a chunk is anchored: text sized by
+// font-size-adjust by its advance without kerning, as the reference
+// drawings have it.
+double anchoredExcess(const std::vector<PendingRun>& chunk) {
+  double excess = 0;
+  for (const PendingRun& run : chunk) {
+    if (!run.style->sizeAdjusted || !run.style->font.kerning() || run.vertical || run.onPath) continue;
+    TextStyle unkerned = *run.style;
+    unkerned.font.setKerning(false);
+    excess += (shape(run.text, unkerned).advance - run.shaped.advance) * run.stretch;
+  }
+  return excess;
+}
+
 void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double endX,
                  std::vector<TextRun>& runs) {
   fitLength(text, chunk, endX);
@@ -416,6 +430,7 @@ void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, dou
   if (!chunk.empty()) {
     // No letter spacing ends a line.
     endX -= chunk.back().shaped.trailingSpacing;
+    endX += anchoredExcess(chunk);
     const TextAnchor anchor = chunk.front().style->anchor;
     if (anchor == TextAnchor::Middle) shift = -(endX - startX) / 2;
     else if (anchor == TextAnchor::End) shift = -(endX - startX);

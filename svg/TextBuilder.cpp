@@ -196,10 +196,14 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
   text->font = font(style);
   text->fontSize = session_.fontSize(style);
+  text->sizeAdjusted = false;
   // font-size-adjust sizes the face so that its x-height is that share of the size.
   if (const auto adjust = parseNumber(style.value(QStringLiteral("font-size-adjust"))); adjust && *adjust > 0) {
     const double xHeight = FontCache::factsAtSize(text->font, text->fontSize).xHeight;
-    if (xHeight > 0) text->fontSize *= *adjust * text->fontSize / xHeight;
+    if (xHeight > 0) {
+      text->fontSize *= *adjust * text->fontSize / xHeight;
+      text->sizeAdjusted = true;
+    }
   }
   const LengthContext lengths = session_.lengthContext(style);
   auto spacing = [&](const char* name) {

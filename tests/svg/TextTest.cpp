@@ -629,6 +629,20 @@ TEST(TextTest, FontSizeAdjustGivesTheXHeight) {
   EXPECT_EQ(textNode(built, "plain")->textRuns().front().style().fontSize, 20);
 }
 
+// Text sized by font-size-adjust keeps its kerning but is anchored by its
+// advance without it, as the reference drawings have it.
+TEST(TextTest, SizeAdjustedTextIsAnchoredByItsUnkernedAdvance) {
+  const auto built = build(svgDocument(
+      "<g font-size='20' font-size-adjust='0.5' text-anchor='end'>"
+      "<text id='kerned' x='100' y='50'>AVAV</text>"
+      "<text id='unkerned' x='100' y='80' font-kerning='none'>AVAV</text></g>"));
+  auto cells = [&](const char* id) { return textNode(built, id)->characterCells(0, 4); };
+  ASSERT_LT(cells("kerned").back().right() - cells("kerned").front().left(),
+            cells("unkerned").back().right() - cells("unkerned").front().left() - 1)
+      << "the face kerns A and V";
+  EXPECT_NEAR(cells("kerned").front().left(), cells("unkerned").front().left(), 0.01);
+}
+
 TEST(TextTest, HugeTextIsCut) {
   const auto built = build(svgDocument("<text id='t' y='50'>" + QByteArray(300000, 'x') + "</text>"));
   EXPECT_LE(textNode(built, "t")->attributedText().text.size(), 20000);
