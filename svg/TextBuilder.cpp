@@ -410,6 +410,12 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const DomElement& element, 
       if (!rotates.isEmpty()) p.rotate = rotates[std::min(k, rotates.size() - 1)];
     }
   }
+  // Sideways glyphs of a tb line stretched to a length stand across it on
+  // their central baseline, as the reference drawings have it.
+  if (text.vertical == AttributedText::Vertical::XHeightMiddle &&
+      std::any_of(text.lengthFits.cbegin(), text.lengthFits.cend(),
+                  [](const AttributedText::LengthFit& fit) { return fit.stretchGlyphs; }))
+    text.vertical = AttributedText::Vertical::Central;
   return std::make_unique<TextNode>(text, session_.context().textPainter());
 }
 

@@ -557,6 +557,19 @@ TEST(TextTest, VerticalWritingModesRunTheLineDown) {
 // Glyphs lying sideways are centred on the line by their own face: on the
 // middle of their x-height (tb) or on the central baseline (vertical-rl);
 // dx and dy move them as in horizontal text.
+// Sideways glyphs of a tb line stretched to a length stand across it on
+// their central baseline, as in the newer vertical modes; spread apart
+// alone, on the middle of their x-height.
+TEST(TextTest, SidewaysGlyphsStretchedToALengthStandOnTheCentralBaseline) {
+  auto across = [](const QByteArray& mode, const QByteArray& adjust) {
+    const auto built = build(svgDocument("<text id='t' x='50' y='10' font-size='20' textLength='100' writing-mode='" +
+                                         mode + "' lengthAdjust='" + adjust + "'>xxx</text>"));
+    return textNode(built, "t")->geometryBounds()->center().x();
+  };
+  EXPECT_NEAR(across("tb", "spacingAndGlyphs"), across("vertical-rl", "spacingAndGlyphs"), 0.01);
+  EXPECT_GT(std::abs(across("tb", "spacing") - across("vertical-rl", "spacing")), 0.5);
+}
+
 TEST(TextTest, SidewaysGlyphsAreCentredOnTheVerticalLine) {
   const auto built = build(svgDocument(
       "<text id='tb' x='50' y='10' font-size='20' writing-mode='tb'>xxxx</text>"
