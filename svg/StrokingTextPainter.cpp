@@ -326,10 +326,14 @@ TextRun place(const PendingRun& pending, double shift) {
   QList<QPointF> positions;
   for (const QPointF& p : pending.shaped.glyphPositions) positions.append(at.map(p));
   TextRunLayout layout(pending.shaped.glyphs, at, cells, positions);
+  // Lines under glyphs stretched to a length are twice as thick, as the
+  // reference drawings have them.
+  const double thicken = pending.stretch != 1 && !pending.onPath ? 2 : 1;
   for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
-    if (const auto& line = pending.style->decoration(kind))
-      layout.setDecoration(kind, at.map(QRectF(0, line->position - line->thickness / 2, pending.shaped.advance,
-                                                   line->thickness)));
+    if (const auto& line = pending.style->decoration(kind)) {
+      const double thickness = line->thickness * thicken;
+      layout.setDecoration(kind, at.map(QRectF(0, line->position - thickness / 2, pending.shaped.advance, thickness)));
+    }
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
 }
 
@@ -394,13 +398,34 @@ bool shapedTogether(const AttributedText& text, int i, int j) {
 // costs more than linear time in the length.
 constexpr int MAX_STRETCH = 256;
 
+// Neutral characters between right-to-left letters and left-to-right ones
+// (or the end) of a left-to-right text go in the base direction: they are
+// shaped in a run of their own, not in the script of the letters before them.
+bool beginsNeutralsOfTheBase(const AttributedText& text, int i) {
+  const int n = int(text.text.size());
+  auto direction = [&](int k) { return QChar::direction(codePointAt(text.text, k)); };
+  auto neutral = [](QChar::Direction d) {
+    return d == QChar::DirON || d == QChar::DirWS || d == QChar::DirCS || d == QChar::DirES || d == QChar::DirET ||
+           d == QChar::DirS;
+  };
+  if (i == 0 || text.text[i].isLowSurrogate() || !neutral(direction(i))) return false;
+  const int before = i > 1 && text.text[i - 1].isLowSurrogate() ? i - 2 : i - 1;
+  if (direction(before) != QChar::DirR && direction(before) != QChar::DirAL) return false;
+  const TextStyle& style = *text.styles[text.styleIndex[i]];
+  if (style.direction != Qt::LeftToRight || style.bidiOverride) return false;
+  int after = i;
+  while (after < n && (text.text[after].isLowSurrogate() || neutral(direction(after)))) ++after;
+  return after == n || direction(after) == QChar::DirL;
+}
+
 int shapingEnd(const AttributedText& text, int start) {
   const int n = int(text.text.size());
   int end = start + 1;
   while (end < n && end - start < MAX_STRETCH && !text.positions[end].x && !text.positions[end].y &&
          shapedTogether(text, start, end) && text.pathIndex[end] == text.pathIndex[start] &&
          (!text.isVertical() || text.text[end].isLowSurrogate() ||
-          standsUpright(text, end) == standsUpright(text, start)))
+          standsUpright(text, end) == standsUpright(text, start)) &&
+         !beginsNeutralsOfTheBase(text, end))
     ++end;
   if (end - start == MAX_STRETCH && end < n) {
     const qsizetype blank = text.text.lastIndexOf(u' ', end - 1);
@@ -427,6 +452,42 @@ int runEnd(const AttributedText& text, int start, int limit) {
   return end;
 }
 
+// Kerning reaches across a change of face: the last character of a
+// stretch kerns with the next one as its own face pairs them. Left to
+// right letters only, and no pair its face joins into one glyph.
+double kerningAcross(const AttributedText& text, int start, int end) {
+  const int n = int(text.text.size());
+  if (end >= n || text.isVertical() || text.positions[end].x || text.positions[end].y ||
+      text.pathIndex[start] != AttributedText::NO_PATH || text.pathIndex[end] != AttributedText::NO_PATH)
+    return 0;
+  const TextStyle& style = *text.styles[text.styleIndex[start]];
+  const int last = end - 1 > start && text.text[end - 1].isLowSurrogate() ? end - 2 : end - 1;
+  const int after = end + 1 < n && text.text[end].isHighSurrogate() ? end + 2 : end + 1;
+  if (style.direction != Qt::LeftToRight || style.bidiOverride ||
+      QChar::direction(codePointAt(text.text, last)) != QChar::DirL ||
+      QChar::direction(codePointAt(text.text, end)) != QChar::DirL)
+    return 0;
+  const QString lastCharacter = text.text.mid(last, end - last);
+  const Shaped alone = shape(lastCharacter, style);
+  const Shaped paired = shape(lastCharacter + text.text.mid(end, after - end), style);
+  if (paired.glyphPositions.size() != alone.glyphPositions.size() + 1) return 0;
+  return paired.carets.value(lastCharacter.size()) - alone.advance;
+}
+
+// How much wider than laid out a chunk is anchored: text sized by
+// font-size-adjust by its advance without kerning, as the reference
+// drawings have it.
+double anchoredExcess(const std::vector<PendingRun>& chunk) {
+  double excess = 0;
+  for (const PendingRun& run : chunk) {
+    if (!run.style->sizeAdjusted || !run.style->font.kerning() || run.vertical || run.onPath) continue;
+    TextStyle unkerned = *run.style;
+    unkerned.font.setKerning(false);
+    excess += (shape(run.text, unkerned).advance - run.shaped.advance) * run.stretch;
+  }
+  return excess;
+}
+
 void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, double startX, double endX,
                  std::vector<TextRun>& runs) {
   fitLength(text, chunk, endX);
@@ -434,6 +495,7 @@ void anchorChunk(const AttributedText& text, std::vector<PendingRun>& chunk, dou
   if (!chunk.empty()) {
     // No letter spacing ends a line.
     endX -= chunk.back().shaped.trailingSpacing;
+    endX += anchoredExcess(chunk);
     const TextAnchor anchor = chunk.front().style->anchor;
     if (anchor == TextAnchor::Middle) shift = -(endX - startX) / 2;
     else if (anchor == TextAnchor::End) shift = -(endX - startX);
@@ -715,7 +777,7 @@ std::vector<TextRun> StrokingTextPainter::layout(const AttributedText& source) c
       chunk.push_back(std::move(pending));
       begin = stop;
     }
-    pen += shift + QPointF(stretch.advance, 0);
+    pen += shift + QPointF(stretch.advance + kerningAcross(text, start, end), 0);
     start = end;
   }
   anchorChunk(text, chunk, chunkStart, pen.x(), runs);

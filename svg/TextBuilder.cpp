@@ -209,10 +209,14 @@ std::shared_ptr<TextStyle> TextBuilder::textStyle(const Style& style, const Text
   auto text = std::make_shared<TextStyle>(parent ? *parent : TextStyle());
   text->font = font(style);
   text->fontSize = session_.fontSize(style);
+  text->sizeAdjusted = false;
   // font-size-adjust sizes the face so that its x-height is that share of the size.
   if (const auto adjust = parseNumber(style.value(QStringLiteral("font-size-adjust"))); adjust && *adjust > 0) {
     const double xHeight = FontCache::factsAtSize(text->font, text->fontSize).xHeight;
-    if (xHeight > 0) text->fontSize *= *adjust * text->fontSize / xHeight;
+    if (xHeight > 0) {
+      text->fontSize *= *adjust * text->fontSize / xHeight;
+      text->sizeAdjusted = true;
+    }
   }
   const LengthContext lengths = session_.lengthContext(style);
   auto spacing = [&](const char* name) {
@@ -430,6 +434,12 @@ std::unique_ptr<GraphicsNode> TextBuilder::buildText(const DomElement& element, 
       if (!rotates.isEmpty()) p.rotate = rotates[std::min(k, rotates.size() - 1)];
     }
   }
+  // Sideways glyphs of a tb line stretched to a length stand across it on
+  // their central baseline, as the reference drawings have it.
+  if (text.vertical == AttributedText::Vertical::XHeightMiddle &&
+      std::any_of(text.lengthFits.cbegin(), text.lengthFits.cend(),
+                  [](const AttributedText::LengthFit& fit) { return fit.stretchGlyphs; }))
+    text.vertical = AttributedText::Vertical::Central;
   return std::make_unique<TextNode>(text, session_.context().textPainter());
 }
 

@@ -36,6 +36,7 @@ struct TextDecorationLine {
 struct TextStyle {
   QFont font;  // family, weight, style, stretch, variant, kerning; size below
   double fontSize = 12;
+  bool sizeAdjusted = false;  // fontSize is font-size-adjust's
   double letterSpacing = 0;
   double kerningSpacing = 0;  // the part of letterSpacing a kerning length gives: the last letter takes it too
   double wordSpacing = 0;

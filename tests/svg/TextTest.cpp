@@ -209,6 +209,18 @@ TEST(TextTest, DecorationTurnsWithItsGlyphs) {
   EXPECT_GT(line.height(), line.width() * 3);
 }
 
+// Lines under glyphs stretched to a length are twice as thick as under
+// glyphs spread to it, as the reference drawings have them.
+TEST(TextTest, DecorationUnderStretchedGlyphsIsTwiceAsThick) {
+  auto thickness = [](const QByteArray& adjust) {
+    const auto built = build(svgDocument("<text id='t' x='10' y='50' font-size='20' textLength='100' lengthAdjust='" +
+                                         adjust + "' text-decoration='underline'>ab</text>"));
+    return textNode(built, "t")->textRuns().front().layout().decoration(TextDecoration::Underline)->boundingRect()
+        .height();
+  };
+  EXPECT_NEAR(thickness("spacingAndGlyphs"), 2 * thickness("spacing"), 0.01);
+}
+
 // On a curve a character stands at the curve's parameter in proportion to
 // the distance of its middle; with its baseline shifted, its letters
 // spaced, or on a textPath with a path or a side of its own, at the distance
@@ -351,6 +363,26 @@ TEST(TextTest, LetterSpacingOnAPathIsNotPartOfTheCharacter) {
 
 const QByteArray ARABIC = "&#x645;&#x631;&#x62D;&#x628;&#x627;";  // a word written right to left
 
+// Neutral characters that go in the base direction after right-to-left
+// letters are shaped on their own, not in the letters' script; between
+// letters of one direction they stay with them.
+TEST(TextTest, NeutralsInTheBaseDirectionAfterRightToLeftLettersAreShapedOnTheirOwn) {
+  const QString word = QString::fromUtf8("\u0645\u0631\u062D\u0628\u0627");  // ARABIC
+  const struct {
+    QByteArray text;
+    QStringList runs;
+  } cases[] = {
+      {"ab " + ARABIC + ".", {"ab " + word, "."}},
+      {"ab " + ARABIC + ". cd", {"ab " + word, ". cd"}},
+      {ARABIC + ". " + ARABIC, {word + ". " + word}},
+      {"ab. cd", {"ab. cd"}},
+  };
+  for (const auto& c : cases) {
+    const auto built = build(svgDocument("<text id='t' x='10' y='50' font-size='20'>" + c.text + "</text>"));
+    EXPECT_EQ(runTexts(*textNode(built, "t")), c.runs) << c.text.constData();
+  }
+}
+
 TEST(TextTest, RightToLeftTextStartsAtItsX) {
   const auto built = build(svgDocument("<text id='t' x='40' y='50' font-size='20'>" + ARABIC + "</text>"));
   const QRectF box = *textNode(built, "t")->geometryBounds();
@@ -455,6 +487,19 @@ TEST(TextTest, CharactersPaintedApartAreShapedTogether) {
   EXPECT_GT(middles[1], middles[2]) << "the tspan's letters stand right of the last one";
   const QRectF first = textNode(built, "split")->textRuns().front().layout().outline().boundingRect();
   EXPECT_GT(first.right(), middles[1]) << "the word's first letters stand right of the tspan's";
+}
+
+// Kerning reaches across a change of face: each letter kerns with the next
+// as its own face pairs them.
+TEST(TextTest, LettersKernAcrossAChangeOfFace) {
+  const auto built = build(svgDocument(
+      "<text id='regular' x='10' y='50' font-size='40'>AVA</text>"
+      "<text id='mixed' x='10' y='100' font-size='40'>A<tspan font-weight='bold'>V</tspan>A</text>"
+      "<text id='bold' x='10' y='150' font-size='40' font-weight='bold'>AVA</text>"));
+  auto left = [&](const char* id, int i) { return textNode(built, id)->characterCells(i, i + 1).front().left(); };
+  ASSERT_LT(left("regular", 1) - left("regular", 0), 0.7 * 40) << "the face kerns A and V";
+  EXPECT_NEAR(left("mixed", 1), left("regular", 1), 0.01);
+  EXPECT_NEAR(left("mixed", 2) - left("mixed", 1), left("bold", 2) - left("bold", 1), 0.01);
 }
 
 // A stretch at or below normal takes the nearest narrower face of the
@@ -575,6 +620,19 @@ TEST(TextTest, VerticalWritingModesRunTheLineDown) {
 // Glyphs lying sideways are centred on the line by their own face: on the
 // middle of their x-height (tb) or on the central baseline (vertical-rl);
 // dx and dy move them as in horizontal text.
+// Sideways glyphs of a tb line stretched to a length stand across it on
+// their central baseline, as in the newer vertical modes; spread apart
+// alone, on the middle of their x-height.
+TEST(TextTest, SidewaysGlyphsStretchedToALengthStandOnTheCentralBaseline) {
+  auto across = [](const QByteArray& mode, const QByteArray& adjust) {
+    const auto built = build(svgDocument("<text id='t' x='50' y='10' font-size='20' textLength='100' writing-mode='" +
+                                         mode + "' lengthAdjust='" + adjust + "'>xxx</text>"));
+    return textNode(built, "t")->geometryBounds()->center().x();
+  };
+  EXPECT_NEAR(across("tb", "spacingAndGlyphs"), across("vertical-rl", "spacingAndGlyphs"), 0.01);
+  EXPECT_GT(std::abs(across("tb", "spacing") - across("vertical-rl", "spacing")), 0.5);
+}
+
 TEST(TextTest, SidewaysGlyphsAreCentredOnTheVerticalLine) {
   const auto built = build(svgDocument(
       "<text id='tb' x='50' y='10' font-size='20' writing-mode='tb'>xxxx</text>"
@@ -662,6 +720,20 @@ TEST(TextTest, FontSizeAdjustGivesTheXHeight) {
   EXPECT_NEAR(textNode(built, "adjusted")->textRuns().front().layout().outline().boundingRect().height(), 10, 0.3);
   EXPECT_EQ(textNode(built, "invalid")->textRuns().front().style().fontSize, 20);
   EXPECT_EQ(textNode(built, "plain")->textRuns().front().style().fontSize, 20);
+}
+
+// Text sized by font-size-adjust keeps its kerning but is anchored by its
+// advance without it, as the reference drawings have it.
+TEST(TextTest, SizeAdjustedTextIsAnchoredByItsUnkernedAdvance) {
+  const auto built = build(svgDocument(
+      "<g font-size='20' font-size-adjust='0.5' text-anchor='end'>"
+      "<text id='kerned' x='100' y='50'>AVAV</text>"
+      "<text id='unkerned' x='100' y='80' font-kerning='none'>AVAV</text></g>"));
+  auto cells = [&](const char* id) { return textNode(built, id)->characterCells(0, 4); };
+  ASSERT_LT(cells("kerned").back().right() - cells("kerned").front().left(),
+            cells("unkerned").back().right() - cells("unkerned").front().left() - 1)
+      << "the face kerns A and V";
+  EXPECT_NEAR(cells("kerned").front().left(), cells("unkerned").front().left(), 0.01);
 }
 
 TEST(TextTest, HugeTextIsCut) {
