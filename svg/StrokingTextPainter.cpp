@@ -326,14 +326,10 @@ TextRun place(const PendingRun& pending, double shift) {
   QList<QPointF> positions;
   for (const QPointF& p : pending.shaped.glyphPositions) positions.append(at.map(p));
   TextRunLayout layout(pending.shaped.glyphs, at, cells, positions);
-  // Lines under glyphs stretched to a length are twice as thick, as the
-  // reference drawings have them.
-  const double thicken = pending.stretch != 1 && !pending.onPath ? 2 : 1;
   for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
-    if (const auto& line = pending.style->decoration(kind)) {
-      const double thickness = line->thickness * thicken;
-      layout.setDecoration(kind, at.map(QRectF(0, line->position - thickness / 2, pending.shaped.advance, thickness)));
-    }
+    if (const auto& line = pending.style->decoration(kind))
+      layout.setDecoration(kind, at.map(QRectF(0, line->position - line->thickness / 2, pending.shaped.advance,
+                                                   line->thickness)));
   return TextRun(layout, CharacterIterator(pending.text, pending.begin), pending.style);
 }
 

@@ -209,18 +209,6 @@ TEST(TextTest, DecorationTurnsWithItsGlyphs) {
   EXPECT_GT(line.height(), line.width() * 3);
 }
 
-// Lines under glyphs stretched to a length are twice as thick as under
-// glyphs spread to it, as the reference drawings have them.
-TEST(TextTest, DecorationUnderStretchedGlyphsIsTwiceAsThick) {
-  auto thickness = [](const QByteArray& adjust) {
-    const auto built = build(svgDocument("<text id='t' x='10' y='50' font-size='20' textLength='100' lengthAdjust='" +
-                                         adjust + "' text-decoration='underline'>ab</text>"));
-    return textNode(built, "t")->textRuns().front().layout().decoration(TextDecoration::Underline)->boundingRect()
-        .height();
-  };
-  EXPECT_NEAR(thickness("spacingAndGlyphs"), 2 * thickness("spacing"), 0.01);
-}
-
 // On a curve a character stands at the curve's parameter in proportion to
 // the distance of its middle; with its baseline shifted, its letters
 // spaced, or on a textPath with a path or a side of its own, at the distance
