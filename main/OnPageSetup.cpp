@@ -34,7 +34,7 @@ std::vector<Parameter*> Main::OnPageSetup::parameters() {
 void Main::OnPageSetup::actionPerformed() {
   begin();
   if (!dialog)
-    dialog = std::make_unique<Dlg_Parameters>(main.frame, parameters(), L::get(L::TITLE, QStringLiteral("Print Page Settings")));
+    dialog = new Dlg_Parameters(main.frame, parameters(), L::get(L::TITLE, QStringLiteral("Print Page Settings")));
   finish(dialog->edit(this));
 }
 

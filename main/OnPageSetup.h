@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <QPointer>
 
 #include "main/Main.h"
 #include "params/ParameterFloat.h"
@@ -33,7 +33,8 @@ class Main::OnPageSetup : public ValueChangedListener {
  private:
   std::vector<Parameter*> parameters();
 
-  std::unique_ptr<Dlg_Parameters> dialog;
+  // The frame owns it and deletes it with itself.
+  QPointer<Dlg_Parameters> dialog;
   Main& main;
   bool landscape = true;
   ParameterSnapshot snapshot;

@@ -17,8 +17,8 @@ Main::PatternPrintListener::~PatternPrintListener() = default;
 void Main::PatternPrintListener::actionPerformed() {
   begin();
   if (!dialog)
-    dialog = std::make_unique<Dlg_Parameters>(main.frame, std::vector<Parameter*>(rectangle.begin(), rectangle.end()),
-                                              L::get(L::TITLE, titleKey));
+    dialog = new Dlg_Parameters(main.frame, std::vector<Parameter*>(rectangle.begin(), rectangle.end()),
+                                L::get(L::TITLE, titleKey));
   finish(dialog->edit());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <QPointer>
 #include <memory>
 
 #include "main/Main.h"
@@ -33,7 +34,8 @@ class Main::PatternPrintListener {
   bool initialSetUp;
   // Made on first use and kept, with the printer chosen in its dialog.
   std::shared_ptr<PrintCalibration> printer;
-  std::unique_ptr<Dlg_Parameters> dialog;
+  // The frame owns it and deletes it with itself.
+  QPointer<Dlg_Parameters> dialog;
   ParameterSnapshot snapshot;
 };
 
