@@ -74,7 +74,8 @@ bool isCursive(char32_t c) {
 // Whether small capitals come from the face's own glyphs: where it has
 // none, the layout makes them of scaled capitals.
 bool smallCapsOfFace(const QFont& font) {
-  return font.capitalization() == QFont::SmallCaps && !FontCache::substitutions(QRawFont::fromFont(font), "smcp").isEmpty();
+  return font.capitalization() == QFont::SmallCaps &&
+         !FontCache::substitutions(QRawFont::fromFont(font), "smcp").isEmpty();
 }
 
 QFont referenceFont(const TextStyle& style) {

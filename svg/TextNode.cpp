@@ -51,8 +51,10 @@ TextNode::TextNode(const AttributedText& text, std::shared_ptr<const TextPainter
     const QPainterPath outline = run.layout().outline();
     QRectF ink = cells->united(outline.boundingRect());
     // Mitres reach out to their limit, past half the stroke's width.
-    if (run.style().paint.stroke)
-      ink = ink.united(QPainterPathStroker(run.style().paint.strokeStyle.pen(QBrush())).createStroke(outline).boundingRect());
+    if (run.style().paint.stroke) {
+      const QPainterPathStroker stroker(run.style().paint.strokeStyle.pen(QBrush()));
+      ink = ink.united(stroker.createStroke(outline).boundingRect());
+    }
     for (auto kind : {TextDecoration::Underline, TextDecoration::Overline, TextDecoration::LineThrough})
       if (const auto line = run.layout().decoration(kind)) ink = ink.united(line->boundingRect());
     unite(painted_, ink);
