@@ -24,7 +24,10 @@ Spec radio(const char* key, char16_t mnemonic, bool (*checked)(), Command comman
   return {Spec::RADIO, key, mnemonic, {}, command, checked};
 }
 
-Spec separator() { return {Spec::SEPARATOR}; }
+// The submenu filled in at run time (the recent files).
+Spec submenu(const char* key, char16_t mnemonic) { return {Spec::SUBMENU, key, mnemonic, {}, nullptr, nullptr}; }
+
+Spec separator() { return {Spec::SEPARATOR, nullptr, 0, {}, nullptr, nullptr}; }
 
 bool never() { return false; }
 
@@ -38,7 +41,7 @@ const std::vector<Main::MenuSpec>& Main::getMenuTable() {
         item("Open from barcode...", u'B', Qt::CTRL | Qt::Key_B, &Main::openFromBarcode),
         item("Open from index...", u'I', Qt::CTRL | Qt::Key_I, &Main::onOpenFromIndex),
         item("Page Setup...", u'G', {}, &Main::pageSetup),
-        item("Print...", u'P', Qt::CTRL | Qt::Key_P, &Main::print), {Spec::SUBMENU, "Recent", u'T'},
+        item("Print...", u'P', Qt::CTRL | Qt::Key_P, &Main::print), submenu("Recent", u'T'),
         item("Preferences...", u'E', {}, &Main::onPreferences),
         item("Exit", u'X', Qt::ALT | Qt::Key_F4, &Main::closeApplication)}},
       {"Edit",

@@ -40,7 +40,9 @@ TEST_P(MessageBoxKeys, SpeakAndAnswerAsTheTypeSays) {
   for (const Qt::Key key : c.keys) QTest::keyClick(QApplication::focusWidget(), key);
   EXPECT_THAT(said(), ElementsAreArray(c.spoken));
   EXPECT_EQ(box.isVisible(), !c.answer.has_value());
-  if (c.answer) EXPECT_EQ(box.getResult(), *c.answer);
+  if (c.answer) {
+    EXPECT_EQ(box.getResult(), *c.answer);
+  }
   if (box.isVisible()) {
     box.close();
     EXPECT_EQ(box.getResult(), Dlg_Message::CANCEL);

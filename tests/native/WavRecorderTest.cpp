@@ -37,7 +37,9 @@ TEST(WavRecorder, WritesEachUtteranceWithItsSamplesAndText) {
     const QByteArray wav = test::readAll(onlyFile(folder, "*.wav"));
     ASSERT_EQ(wav.size(), WAV_HEADER_SIZE + 2 * static_cast<qsizetype>(each.samples.size()));
     EXPECT_TRUE(wav.startsWith("RIFF"));
-    if (!each.samples.empty()) EXPECT_EQ(wav.mid(WAV_HEADER_SIZE), QByteArray("\x01\x00\xfe\xff", 4));
+    if (!each.samples.empty()) {
+      EXPECT_EQ(wav.mid(WAV_HEADER_SIZE), QByteArray("\x01\x00\xfe\xff", 4));
+    }
     EXPECT_EQ(test::readAll(onlyFile(folder, "*.txt")), "text");
   }
 }

@@ -66,7 +66,7 @@ class ParameterEditors : public SpeakingFixture {
 
   // Presses as the window system does, so that the application knows the
   // mouse button is held.
-  void press(QWidget* widget, QPoint at) { QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at); }
+  void press(QPoint at) { QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, at); }
   void moveTo(QPoint at) { QTest::mouseMove(window.windowHandle(), at); }
   void release(QPoint at) { QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, at); }
   static QTimer* repeaterOf(ButtonBitmap* button) { return button->findChild<QTimer*>(); }
@@ -128,7 +128,7 @@ TEST_F(ParameterEditors, HoldingAnIntArrowStepsAtOnceAfter300msThenEvery100msAnd
   ChangeRecorder changes;
   editor->addValueChangedListener(&changes);
   const QPoint up = centreOf(editor->getButtonUp());
-  press(editor->getButtonUp(), up);
+  press(up);
   EXPECT_EQ(pointerSize.getIntValue(), 11) << "a step at once";
   EXPECT_EQ(repeaterOf(editor->getButtonUp())->interval(), 300);
   ASSERT_TRUE(QTest::qWaitFor([&] { return changes.times.size() >= 8; }, 10000));
@@ -148,7 +148,7 @@ TEST_F(ParameterEditors, AHeldIntArrowNeverStepsBeyondTheRange) {
   ChangeRecorder changes;
   editor->addValueChangedListener(&changes);
   const QPoint up = centreOf(editor->getButtonUp());
-  press(editor->getButtonUp(), up);
+  press(up);
   ASSERT_TRUE(QTest::qWaitFor([&] { return changes.times.size() >= 4; }, 10000));
   release(up);
   EXPECT_EQ(pointerSize.getIntValue(), 100);
@@ -162,19 +162,19 @@ TEST_F(ParameterEditors, TheRepeatEndsWhenTheReleaseIsLost) {
   auto* editor = shown<ParameterIntEditor>(pointerSize);
   ButtonBitmap* up = editor->getButtonUp();
   for (const QEvent::Type lost : {QEvent::WindowDeactivate, QEvent::UngrabMouse}) {
-    press(up, centreOf(up));
+    press(centreOf(up));
     QEvent event(lost);
     QCoreApplication::sendEvent(up, &event);
     EXPECT_FALSE(repeaterOf(up)->isActive()) << lost;
     release(centreOf(up));
   }
-  press(up, centreOf(up));
+  press(centreOf(up));
   editor->hide();
   EXPECT_FALSE(repeaterOf(up)->isActive()) << "hidden";
   release(centreOf(up));
   editor->show();
   const int before = pointerSize.getIntValue();
-  press(up, centreOf(up));
+  press(centreOf(up));
   // The release reaches another widget only.
   QMouseEvent buttonUp(QEvent::MouseButtonRelease, QPointF(1, 1), window.mapToGlobal(QPointF(1, 1)),
                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -192,18 +192,18 @@ TEST_F(ParameterEditors, AnIntArrowCommitsTheTypedNumberFirstAndRefusesAWord) {
   const QPoint up = centreOf(editor->getButtonUp());
   for (const char* typed : {"abc", "1e999", ""}) {
     editor->setValue(typed);
-    press(editor->getButtonUp(), up);
+    press(up);
     release(up);
     EXPECT_EQ(pointerSize.getIntValue(), 10) << typed;
     EXPECT_EQ(editor->getValue(), typed);
     EXPECT_FALSE(editor->holdsValidText());
   }
   editor->setValue("40.7");
-  press(editor->getButtonUp(), up);
+  press(up);
   release(up);
   EXPECT_EQ(pointerSize.getIntValue(), 41);
   editor->setValue("250");
-  press(editor->getButtonDown(), centreOf(editor->getButtonDown()));
+  press(centreOf(editor->getButtonDown()));
   release(centreOf(editor->getButtonDown()));
   EXPECT_EQ(pointerSize.getIntValue(), 99) << "clamped, then stepped";
 }
@@ -212,7 +212,7 @@ TEST_F(ParameterEditors, DraggingOnAnIntArrowCountsEveryPixelFromThePress) {
   ParameterInt pointerSize("PointerSize", "Pointer Size", 10, 1, 100);
   auto* editor = shown<ParameterIntEditor>(pointerSize);
   const QPoint up = centreOf(editor->getButtonUp());
-  press(editor->getButtonUp(), up);
+  press(up);
   EXPECT_EQ(pointerSize.getIntValue(), 11);
   moveTo(up - QPoint(0, 4));
   EXPECT_EQ(pointerSize.getIntValue(), 11) << "not yet a drag";
@@ -229,16 +229,16 @@ TEST_F(ParameterEditors, AFloatArrowStepsOnceAPressFromTheTypedNumberAndDragsByI
   ParameterFloat zoomStep("ZoomStep", "Zoom Step", 1.2f, 1.001f, 2);
   auto* editor = shown<ParameterFloatEditor>(zoomStep);
   const QPoint up = centreOf(editor->getButtonUp());
-  press(editor->getButtonUp(), up);
+  press(up);
   EXPECT_FALSE(repeaterOf(editor->getButtonUp())->isActive()) << "no repeat";
   release(up);
   EXPECT_EQ(editor->getValue(), "1.3");
   editor->setValue("1.75");
-  press(editor->getButtonDown(), centreOf(editor->getButtonDown()));
+  press(centreOf(editor->getButtonDown()));
   release(centreOf(editor->getButtonDown()));
   EXPECT_EQ(editor->getValue(), "1.7") << "1.75 steps by 0.1";
   editor->setValue("abc");
-  press(editor->getButtonDown(), centreOf(editor->getButtonDown()));
+  press(centreOf(editor->getButtonDown()));
   release(centreOf(editor->getButtonDown()));
   EXPECT_EQ(editor->getValue(), "abc");
   EXPECT_FLOAT_EQ(zoomStep.getFloatValue(), 1.7f);
@@ -246,7 +246,7 @@ TEST_F(ParameterEditors, AFloatArrowStepsOnceAPressFromTheTypedNumberAndDragsByI
   ParameterFloat free("Width", 1.5);
   auto* other = shown<ParameterFloatEditor>(free);
   const QPoint otherUp = centreOf(other->getButtonUp());
-  press(other->getButtonUp(), otherUp);
+  press(otherUp);
   moveTo(otherUp - QPoint(0, 7));
   release(otherUp - QPoint(0, 7));
   EXPECT_EQ(other->getValue(), "2.3");
@@ -274,7 +274,9 @@ TEST_P(DigitStep, IsTheUnitOfTheDigitUnderThePointer) {
   const StepCase& c = GetParam();
   const std::optional<double> step = ScrollableTextField::stepAt(c.text, c.position, c.integerMode);
   ASSERT_EQ(step.has_value(), c.step.has_value());
-  if (step) EXPECT_DOUBLE_EQ(*step, *c.step);
+  if (step) {
+    EXPECT_DOUBLE_EQ(*step, *c.step);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ScrollableTextField, DigitStep,
@@ -305,7 +307,7 @@ class DigitDrag : public ParameterEditors {
   }
   void drag(ScrollableTextField* field, int position, std::initializer_list<int> pixelsDown) {
     const QPoint at = onCharacter(field, position);
-    press(field, at);
+    press(at);
     QPoint to = at;
     for (const int pixels : pixelsDown) moveTo(to = at + QPoint(0, pixels));
     release(to);

@@ -39,7 +39,7 @@ class InstallationTest : public testing::Test {
  protected:
   void SetUp() override {
     writeFile(medium.filePath("program/TavuViewer"), "launcher");
-    for (const QString& helper : {"extra/SpeechLibrarySetup", "extra/SpeechDataSetup"})
+    for (const char* helper : {"extra/SpeechLibrarySetup", "extra/SpeechDataSetup"})
       writeScript(medium.filePath(helper), "exit 0");
   }
   // The installation of a user with the environment, below the root.
